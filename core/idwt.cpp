@@ -1,5 +1,6 @@
 #include "idwt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -108,12 +109,16 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
         const fast::SynthesisKernels kernels = fast::synthesisKernels(isa);
         const std::int64_t rowWork = fast::rowGroupWork(kernels.groupRows, W, K);
         const auto even = [](std::int64_t n) { return n >= 2 && n % 2 == 0; };
-        // The level kernel keeps about K columns of the block: taken only
-        // while that is no more than a group of rows would need.
+        // The level kernel keeps 2(K + 8) columns of the block: taken while
+        // that is no more than one output (the most scratch any call holds)
+        // or a group of rows' work.  For K = 12 to 40 (64^2 to 4096^2) it
+        // took 0.43x to 0.9x the time of the in-place levels, which copy the
+        // input first and go over each level twice, columns then rows.
+        const std::int64_t levelBound = std::max(rowWork, std::int64_t{H} * W);
         const bool wholeLevels = !sameArrays && even(plan.R) && even(plan.C) &&
                                  (static_cast<std::int64_t>(plan.R) << (levels - 1)) == H &&
                                  (static_cast<std::int64_t>(plan.C) << (levels - 1)) == W &&
-                                 fast::synthesisLevelWork(H, K) <= rowWork;
+                                 fast::synthesisLevelWork(H, K) <= levelBound;
         if (wholeLevels) {
             plan.path = Path::Levels;
             plan.work = fast::synthesisLevelWork(H, K);

@@ -96,8 +96,9 @@ TEST(SynthesisScratch, CopyOnlyCallsHoldNone) {
 
 // Rebuilding holds at most one output plus a few lines of the widest vector
 // (8 lanes), whatever the filter length or the number of lines: tall and wide
-// pairs of lines, a long filter, vectors (which hold no line), a square, and
-// a square rebuilt over its own input.
+// pairs of lines, a long filter, vectors (which hold no line), a square, a
+// square rebuilt over its own input, and a narrow matrix whose long filter
+// would have the whole-level kernel keep more columns than the matrix has.
 TEST(SynthesisScratch, RebuildingHoldsAtMostOneOutputPlusAFewLines) {
     struct Case {
         int M, N, K, levels;
@@ -106,7 +107,7 @@ TEST(SynthesisScratch, RebuildingHoldsAtMostOneOutputPlusAFewLines) {
     const Case cases[] = {{1 << 20, 2, 20, 1, false}, {2, 1 << 20, 20, 1, false},
                           {4096, 2, 512, 1, false},   {1, 1 << 20, 8, 3, false},
                           {1 << 20, 1, 8, 3, true},   {1024, 1024, 8, 3, false},
-                          {1024, 1024, 8, 3, true}};
+                          {1024, 1024, 8, 3, true},   {4096, 64, 40, 1, false}};
     for (const Case& c : cases) {
         const std::int64_t count = static_cast<std::int64_t>(c.M) * c.N;
         const std::vector<double> input(static_cast<std::size_t>(count), 0.5);
