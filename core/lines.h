@@ -90,6 +90,7 @@ struct Plan {
         Line,    // a vector: one contiguous line
         Sweep,   // the matrix in one sweep, columns filtered just before the rows need them
         Passes,  // all the columns, then the rows in groups and one by one
+        FewRows, // fewer rows than a group: columns in groups, then every row at once
     };
     Path path;
     std::int64_t work;
@@ -105,6 +106,16 @@ inline Plan planFor(int groupRows, int rows, int cols, int K) {
     if (rows == 1 || cols == 1) {
         const int n = rows == 1 ? cols : rows;
         return {Path::Line, fast::circularEdgeLength(n, K)};
+    }
+    // Short columns leave the other paths' vectors (down a column) mostly
+    // empty, and a kernel call per column costs more than its sums: from
+    // 2 x 2^19 to 31 x 33825 (K = 8) they took 5 to 36 ns per sample, these
+    // passes 1.5 to 2 (a square about 1).
+    if (rows < groupRows) {
+        const std::int64_t edge = fast::circularEdgeLength(rows, K);  // the columns left over
+        const std::int64_t across = fast::circularEdgeLength(std::int64_t{rows} * cols, K, rows);
+        const std::int64_t groups = fast::circularColumnGroupWork(groupRows, rows);
+        return {Path::FewRows, sizes::larger(sizes::larger(edge, across), groups)};
     }
     const std::int64_t kept = static_cast<std::int64_t>(K - 1) * rows;
     if (cols >= K && kept <= groupRows * sizes::larger(rows, std::int64_t{cols} + K - 1))
@@ -136,6 +147,21 @@ inline void filterByPasses(const fast::CircularKernels& kernels, fast::Wrap wrap
     }
 }
 
+// The passes of Plan::FewRows (1 < rows < groupRows, cols > 1): the columns
+// from input into output in groups of groupRows, those left over one by one,
+// then every row in place at once.
+inline void filterFewRows(const fast::CircularKernels& kernels, fast::Wrap wrap,
+                          const double* input, double* output, int rows, int cols,
+                          const double* columnTaps, const double* rowTaps, int K, double* work) {
+    const int groups = cols / kernels.groupRows;
+    kernels.columnGroups(input, output, rows, groups, columnTaps, K, wrap, work);
+    for (int c = groups * kernels.groupRows; c < cols; ++c) {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(c) * rows;
+        kernels.line(input + first, output + first, rows, columnTaps, K, wrap, work);
+    }
+    kernels.rowsAsOneLine(output, rows, cols, rowTaps, K, wrap, work);
+}
+
 // The same filtering with the kernels of one instruction set (bit-identical),
 // along the path the plan picks.  Calls the kernels do not take go through
 // the line filter as above.
@@ -165,6 +191,9 @@ inline bool filterColumnsThenRowsUsing(fast::Isa isa, fast::Wrap wrap, const dou
             break;
         case Plan::Path::Passes:
             filterByPasses(kernels, wrap, input, output, rows, cols, columnTaps, rowTaps, K, work);
+            break;
+        case Plan::Path::FewRows:
+            filterFewRows(kernels, wrap, input, output, rows, cols, columnTaps, rowTaps, K, work);
             break;
     }
     return true;

@@ -45,12 +45,13 @@ struct Shape {
 
 // Matrices whose row count fills groups of rows (32 per group) and leaves
 // rows after the last full group, odd sizes that only direct calls produce,
-// vectors, and one matrix large enough for the whole-level kernels with the
-// longest filter here (at every level count, down to bands shorter than it).
+// vectors, one matrix large enough for the whole-level kernels with the
+// longest filter here (at every level count, down to bands shorter than it),
+// and a few rows of many columns (groups of columns and some left over).
 const Shape kShapes[] = {{32, 32}, {64, 16}, {16, 64}, {96, 40}, {40, 24}, {80, 12}, {8, 8},
                          {2, 2},   {4, 6},   {6, 4},   {67, 32}, {32, 17}, {33, 9}, {1, 64},
                          {64, 1},  {1, 30},  {30, 1},  {1, 1},   {0, 4},   {18, 2}, {2, 18},
-                         {128, 8}, {40, 2},  {192, 256}};
+                         {128, 8}, {40, 2},  {192, 256}, {5, 70}};
 const int kTaps[] = {1, 2, 3, 4, 6, 8, 9, 20, 41};
 
 }  // namespace

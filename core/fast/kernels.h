@@ -103,6 +103,16 @@ struct CircularKernels {
     void (*matrix)(const double* input, double* output, int rows, int cols,
                    const double* columnTaps, const double* rowTaps, int K, Wrap wrap,
                    double* work);
+    // Filters `groups` groups of groupRows neighbouring columns of `rows`
+    // samples each from input into output, which may be input itself; work
+    // holds circularColumnGroupWork(groupRows, rows).
+    void (*columnGroups)(const double* input, double* output, int rows, int groups,
+                         const double* taps, int K, Wrap wrap, double* work);
+    // Filters every row of a rows x cols matrix in place, all rows at once:
+    // its rows x cols samples as one line whose terms lie `rows` apart; work
+    // holds circularEdgeLength(rows * cols, K, rows).
+    void (*rowsAsOneLine)(double* x, int rows, int cols, const double* taps, int K, Wrap wrap,
+                          double* work);
 };
 
 // Scratch of a row-group kernel: groupRows rows of up to `rowLength` samples
@@ -117,12 +127,20 @@ inline std::int64_t rowGroupWork(int groupRows, std::int64_t rowLength, std::int
 constexpr int kMaxCircularBlock = 32;
 
 // Scratch of the circular line kernel: the part of a line of n samples its
-// outputs that reach into the wrap (at most K - 1) and those left over after
-// the last whole block of the rest read, padded to whole blocks, and their
-// sums; the other outputs read the line where it is.
-inline std::int64_t circularEdgeLength(std::int64_t n, std::int64_t K) {
-    const std::int64_t wrapped = n < K - 1 ? n : K - 1;
-    return 2 * (wrapped + 2 * kMaxCircularBlock) + K;
+// outputs that reach into the wrap (at most (K - 1) x spacing, the reach of
+// terms `spacing` apart) and those left over after the last whole block of
+// the rest read, padded to whole blocks, and their sums; the other outputs
+// read the line where it is.
+inline std::int64_t circularEdgeLength(std::int64_t n, std::int64_t K, std::int64_t spacing = 1) {
+    const std::int64_t reach = (K - 1) * spacing;
+    const std::int64_t wrapped = n < reach ? n : reach;
+    return 2 * (wrapped + 2 * kMaxCircularBlock) + reach + 1;
+}
+
+// Scratch of the circular column-group kernel: a group's columns of `rows`
+// samples gathered across, and one row of its sums.
+inline std::int64_t circularColumnGroupWork(int groupRows, std::int64_t rows) {
+    return groupRows * (rows + 1);
 }
 
 // Scratch of the synthesis level kernel: a window of 2(P - 1 + a batch)
