@@ -105,6 +105,12 @@ bool dwtReference(const double* input, int M, int N, const double* h0, const dou
 
 namespace {
 
+// A block of fewer rows than a group: its columns split a group of them at
+// a time, gathered across, since one column is too short for a line
+// kernel's vectors and costs more in calls than in sums (2 x 2^19, one
+// level: 32 ns per sample that way, a square about 1).
+bool fewRows(const Shape& s, int groupRows) { return s.matrix() && s.height < groupRows; }
+
 // The first level of a matrix, when both sides of the block are even and the
 // output is not the input, runs whole in the level kernel, reading the input
 // and writing every sample of the output (which saves the copy).  Any other
@@ -112,8 +118,10 @@ namespace {
 // there would need a copy of its block to read from, a quarter of the output
 // in fresh memory on every call, and filling fresh pages costs more than the
 // second pass over a block.
-bool wholeLevel(const Shape& s, int level, bool inPlace) {
-    return level == 0 && !inPlace && even(s.height) && even(s.width);
+// Columns shorter than a group of rows go through the column-group kernel
+// instead, in place (see fewRows).
+bool wholeLevel(const Shape& s, int level, bool inPlace, int groupRows) {
+    return level == 0 && !inPlace && even(s.height) && even(s.width) && !fewRows(s, groupRows);
 }
 
 // Scratch to split one line of n samples in place with the line kernel: the
@@ -142,9 +150,11 @@ Plan planOf(const fast::AnalysisKernels& kernels, int M, int N, int K, int level
         ++plan.levels;
         if (!shape.matrix()) {
             // nothing per level: the signal kernel's work is counted below
-        } else if (wholeLevel(shape, level, inPlace)) {
+        } else if (wholeLevel(shape, level, inPlace, kernels.groupRows)) {
             grow(plan.work, fast::analysisLevelWork(shape.height, K, kernels.levelColumns));
         } else {
+            if (fewRows(shape, kernels.groupRows) && shape.height > 1)
+                grow(plan.work, fast::columnGroupWork(kernels.groupRows, shape.height));
             if (shape.width > 1) {
                 const int groups = even(shape.width) ? shape.height / kernels.groupRows : 0;
                 if (groups > 0)
@@ -214,7 +224,7 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
     // Until the first level has written the output, it still is to be copied.
     bool copied = false;
     for (int level = 0; level < plan.levels; ++level) {
-        if (wholeLevel(shape, level, inPlace)) {
+        if (wholeLevel(shape, level, inPlace, kernels.groupRows)) {
             kernels.level(input, M, output, M, shape.height, shape.width, h0, h1, K, work.get());
         } else {
             if (!copied) copyOf(input, count, output);
@@ -227,8 +237,14 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
             if (shape.width > 1)
                 for (int r = done; r < shape.height; ++r)
                     splitInPlace(kernels, output + r, M, shape.width, h0, h1, K, work.get());
+            int q = 0;
+            if (fewRows(shape, kernels.groupRows) && shape.height > 1) {
+                const int groups = shape.width / kernels.groupRows;
+                kernels.columnGroups(output, M, groups, shape.height, h0, h1, K, work.get());
+                q = groups * kernels.groupRows;
+            }
             if (shape.height > 1)
-                for (int q = 0; q < shape.width; ++q)
+                for (; q < shape.width; ++q)
                     splitInPlace(kernels, output + static_cast<std::ptrdiff_t>(q) * M, 1,
                                  shape.height, h0, h1, K, work.get());
         }

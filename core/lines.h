@@ -114,7 +114,7 @@ inline Plan planFor(int groupRows, int rows, int cols, int K) {
     if (rows < groupRows) {
         const std::int64_t edge = fast::circularEdgeLength(rows, K);  // the columns left over
         const std::int64_t across = fast::circularEdgeLength(std::int64_t{rows} * cols, K, rows);
-        const std::int64_t groups = fast::circularColumnGroupWork(groupRows, rows);
+        const std::int64_t groups = fast::columnGroupWork(groupRows, rows);
         return {Path::FewRows, sizes::larger(sizes::larger(edge, across), groups)};
     }
     const std::int64_t kept = static_cast<std::int64_t>(K - 1) * rows;

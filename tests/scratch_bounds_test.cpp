@@ -59,8 +59,9 @@ TEST(ScratchBounds, AnalysisHoldsAtMostOneOutputWhateverTheShape) {
         const std::int64_t peak = peakOf([&] {
             return wavelet::dwt(x.data(), c.M, c.N, h.data(), h.data(), c.K, c.levels, out);
         });
-        // One output, plus a few lines' worth when the input is the output.
-        const std::int64_t lines = (c.inPlace ? 8 * (std::int64_t{c.M} + c.N + c.K) : 0) +
+        // One output plus a few lines' worth (the input when it is the
+        // output; a matrix of few rows splits each row through two lines).
+        const std::int64_t lines = 8 * (std::int64_t{c.M} + c.N + c.K) +
                                    straightforwardLines(c.M, c.N, c.K);
         EXPECT_LE(peak, count + lines) << c.M << "x" << c.N << " K=" << c.K << " L=" << c.levels;
     }

@@ -42,6 +42,12 @@ struct AnalysisKernels {
     // analysisLevelWork(v, K, levelColumns).
     void (*level)(const double* src, int srcStride, double* dst, int dstStride, int v, int w,
                   const double* h0, const double* h1, int K, double* work);
+    // Splits `groups` groups of groupRows neighbouring columns, each the
+    // first `height` samples (at least 2) of a column, columns `stride`
+    // apart, in place: low values first, then high ones.  work holds
+    // columnGroupWork(groupRows, height).
+    void (*columnGroups)(double* x, int stride, int groups, int height, const double* h0,
+                         const double* h1, int K, double* work);
 };
 
 // Where a synthesis level reads its block from: the top-left quarter (the
@@ -81,6 +87,12 @@ struct SynthesisKernels {
     // written.
     void (*level)(Block from, double* x, int stride, int R, int C, const double* g0,
                   const double* g1, int K, double* work);
+    // Rebuilds `groups` groups of groupRows neighbouring columns, each the
+    // first 2n samples of a column (columns `stride` apart), in place from
+    // their low (first n) and high (last n) bands; work holds
+    // columnGroupWork(groupRows, 2n).
+    void (*columnGroups)(double* x, int stride, int groups, int n, const double* g0,
+                         const double* g1, int K, double* work);
 };
 
 // Where a circular filter's wrap goes: after the line (each output combines its
@@ -105,7 +117,7 @@ struct CircularKernels {
                    double* work);
     // Filters `groups` groups of groupRows neighbouring columns of `rows`
     // samples each from input into output, which may be input itself; work
-    // holds circularColumnGroupWork(groupRows, rows).
+    // holds columnGroupWork(groupRows, rows).
     void (*columnGroups)(const double* input, double* output, int rows, int groups,
                          const double* taps, int K, Wrap wrap, double* work);
     // Filters every row of a rows x cols matrix in place, all rows at once:
@@ -137,10 +149,10 @@ inline std::int64_t circularEdgeLength(std::int64_t n, std::int64_t K, std::int6
     return 2 * (wrapped + 2 * kMaxCircularBlock) + reach + 1;
 }
 
-// Scratch of the circular column-group kernel: a group's columns of `rows`
-// samples gathered across, and one row of its sums.
-inline std::int64_t circularColumnGroupWork(int groupRows, std::int64_t rows) {
-    return groupRows * (rows + 1);
+// Scratch of a column-group kernel: a group's columns of `height` samples
+// gathered across, and two rows of its sums.
+inline std::int64_t columnGroupWork(int groupRows, std::int64_t height) {
+    return groupRows * (height + 2);
 }
 
 // Scratch of the synthesis level kernel: a window of 2(P - 1 + a batch)
