@@ -4,7 +4,8 @@
 //
 // Names:  <core>/<shape>/<rows>x<cols>/K<taps>[/L<levels>]   and  memcpy/<rows>x<cols>
 //   core   dwt, idwt, cyclic_split, cyclic_merge
-//   shape  matrix (n x n), row (1 x n^2) or column (n^2 x 1)
+//   shape  matrix (n x n), row (1 x n^2), column (n^2 x 1) or wide (8 x n^2 / 8:
+//          a few rows, as a multichannel signal stored one channel per row)
 // and peak/mul_add/<isa>: the peak throughput of separate multiplies and adds
 // on the widest vector unit the machine has (counter "flops", per second),
 // the unit of the cores' arithmetic floor.
@@ -38,7 +39,7 @@ const int kSides[] = {256, 1024, 2048, 4096};
 const int kTaps[] = {2, 8, 20};
 const int kLevels[] = {1, 3, 5};
 
-enum class Shape { Matrix, Row, Column };
+enum class Shape { Matrix, Row, Column, Wide };
 
 struct Dims {
     int rows;
@@ -50,6 +51,7 @@ Dims dimsOf(Shape shape, int side) {
     switch (shape) {
         case Shape::Row: return {1, count};
         case Shape::Column: return {count, 1};
+        case Shape::Wide: return {8, count / 8};
         default: return {side, side};
     }
 }
@@ -58,6 +60,7 @@ const char* nameOf(Shape shape) {
     switch (shape) {
         case Shape::Row: return "row";
         case Shape::Column: return "column";
+        case Shape::Wide: return "wide";
         default: return "matrix";
     }
 }
@@ -212,11 +215,13 @@ void registerAll() {
         const Dims square = dimsOf(Shape::Matrix, side);
         configure(benchmark::RegisterBenchmark(("memcpy/" + dimsName(square)).c_str(), benchMemcpy,
                                                square));
-        for (Shape shape : {Shape::Matrix, Shape::Row, Shape::Column}) {
+        for (Shape shape : {Shape::Matrix, Shape::Row, Shape::Column, Shape::Wide}) {
             const Dims d = dimsOf(shape, side);
             const std::string where = std::string("/") + nameOf(shape) + "/" + dimsName(d) + "/K";
             for (int K : kTaps) {
                 for (int L : kLevels) {
+                    // The plug-ins take no more levels than halve the 8 rows.
+                    if (shape == Shape::Wide && (1 << L) > dimsOf(shape, side).rows) continue;
                     const std::string tail = std::to_string(K) + "/L" + std::to_string(L);
                     configure(benchmark::RegisterBenchmark(("dwt" + where + tail).c_str(), benchDwt,
                                                            d, K, L));

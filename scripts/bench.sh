@@ -10,7 +10,8 @@
 # the targets and writes build/bench/: results.json, table.txt, scaling.png
 # (time against size), plus the raw measurements.
 #   bench.sh            the whole grid: 256^2 .. 4096^2, K 2/8/20, L 1/3/5,
-#                       matrices and both vector shapes (about 6 minutes)
+#                       matrices, both vector shapes and 8-row matrices
+#                       (about 8 minutes)
 #   bench.sh --quick    only what the table and the plot need (about 3 minutes)
 # Installs what is missing (Google Benchmark, PyWavelets, gnuplot).  Run it
 # on a quiet machine: it warns when the load average is high.
