@@ -105,11 +105,15 @@ bool dwtReference(const double* input, int M, int N, const double* h0, const dou
 
 namespace {
 
-// A block of fewer rows than a group: its columns split a group of them at
-// a time, gathered across, since one column is too short for a line
-// kernel's vectors and costs more in calls than in sums (2 x 2^19, one
-// level: 32 ns per sample that way, a square about 1).
-bool fewRows(const Shape& s, int groupRows) { return s.matrix() && s.height < groupRows; }
+// A block of fewer rows than a group, and of a group of columns or more: its
+// columns split a group of them at a time, gathered across, since one column
+// is too short for a line kernel's vectors and costs more in calls than in
+// sums (2 x 2^19, one level: 32 ns per sample that way, a square about 1).
+// Smaller blocks stay with the whole-level kernel (24 x 24 took 2.4x the
+// time in place).
+bool fewRows(const Shape& s, int groupRows) {
+    return s.matrix() && s.height < groupRows && s.width >= groupRows;
+}
 
 // The first level of a matrix, when both sides of the block are even and the
 // output is not the input, runs whole in the level kernel, reading the input

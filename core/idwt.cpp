@@ -115,11 +115,13 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
         // took 0.43x to 0.9x the time of the in-place levels, which copy the
         // input first and go over each level twice, columns then rows.
         const std::int64_t levelBound = std::max(rowWork, std::int64_t{H} * W);
-        // Columns shorter than a group of rows are rebuilt a group of them
-        // at a time, gathered across: one is too short for a line kernel's
-        // vectors and costs more in calls than in sums (2 x 2^19, one level:
-        // 24 ns per sample that way, a square about 1).
-        const bool fewRows = H < kernels.groupRows;
+        // Columns shorter than a group of rows, in a group of columns or
+        // more, are rebuilt a group of them at a time, gathered across: one
+        // is too short for a line kernel's vectors and costs more in calls
+        // than in sums (2 x 2^19, one level: 24 ns per sample that way, a
+        // square about 1).  Smaller matrices stay with the level kernel
+        // (24 x 24 took 2.1x the time in place).
+        const bool fewRows = H < kernels.groupRows && W >= kernels.groupRows;
         const bool wholeLevels = !sameArrays && !fewRows && even(plan.R) && even(plan.C) &&
                                  (static_cast<std::int64_t>(plan.R) << (levels - 1)) == H &&
                                  (static_cast<std::int64_t>(plan.C) << (levels - 1)) == W &&
@@ -132,7 +134,9 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
             // another for a left-over row's bands and result.
             plan.path = Path::InPlace;
             plan.bands = 3 * (longer / 2);
-            plan.work = fewRows ? fast::columnGroupWork(kernels.groupRows, H) : rowWork;
+            plan.work = fewRows                  ? fast::columnGroupWork(kernels.groupRows, H)
+                        : H >= kernels.groupRows ? rowWork
+                                                 : 0;
         }
     }
     return plan;
@@ -237,7 +241,7 @@ bool rebuildInPlace(const fast::SynthesisKernels& kernels, const Plan& plan, dou
     int R = plan.R, C = plan.C;
     for (int level = 0;; ++level) {
         int c = 0;
-        if (H < kernels.groupRows && R >= 2) {
+        if (H < kernels.groupRows && C >= kernels.groupRows && R >= 2) {
             const int groups = C / kernels.groupRows;
             kernels.columnGroups(output, H, groups, R / 2, g0, g1, K, work.get());
             c = groups * kernels.groupRows;
