@@ -4,8 +4,8 @@
 //
 // Names:  <core>/<shape>/<rows>x<cols>/K<taps>[/L<levels>]   and  memcpy/<rows>x<cols>
 //   core   dwt, idwt, cyclic_split, cyclic_merge
-//   shape  matrix (n x n), row (1 x n^2), column (n^2 x 1) or wide (8 x n^2 / 8:
-//          a few rows, as a multichannel signal stored one channel per row)
+//   shape  matrix (n x n), row (1 x n^2), column (n^2 x 1) or wide (8 x n^2 / 8,
+//          a strip of a few long rows)
 // and peak/mul_add/<isa>: the peak throughput of separate multiplies and adds
 // on the widest vector unit the machine has (counter "flops", per second),
 // the unit of the cores' arithmetic floor.
