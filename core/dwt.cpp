@@ -115,17 +115,18 @@ bool fewRows(const Shape& s, int groupRows) {
     return s.matrix() && s.height < groupRows && s.width >= groupRows;
 }
 
-// The first level of a matrix, when both sides of the block are even and the
-// output is not the input, runs whole in the level kernel, reading the input
-// and writing every sample of the output (which saves the copy).  Any other
-// level runs in place in the output, row pass then column pass: a whole level
-// there would need a copy of its block to read from, a quarter of the output
-// in fresh memory on every call, and filling fresh pages costs more than the
-// second pass over a block.
-// Columns shorter than a group of rows go through the column-group kernel
-// instead, in place (see fewRows).
-bool wholeLevel(const Shape& s, int level, bool inPlace, int groupRows) {
-    return level == 0 && !inPlace && even(s.height) && even(s.width) && !fewRows(s, groupRows);
+// A level of a matrix runs whole in the level kernel, out of place, when
+// both sides of its block are even: its rows, then its columns, a few output
+// columns at a time while they are in cache.  The first level reads the
+// input and writes every sample of the output (which saves the copy); each
+// following one reads the low-low columns of the one before as they are
+// formed, from a few columns of scratch.  Only the leading levels can run
+// so, and only when the output is not the input (a level in place would
+// overwrite columns it has still to read).  The levels after them run in
+// place in the output, row pass then column pass; columns shorter than a
+// group of rows go through the column-group kernel (see fewRows).
+bool wholeLevel(const Shape& s, bool inPlace, int groupRows) {
+    return !inPlace && even(s.height) && even(s.width) && !fewRows(s, groupRows);
 }
 
 // Scratch to split one line of n samples in place with the line kernel: the
@@ -139,6 +140,7 @@ std::int64_t inPlaceWork(std::int64_t n, bool strided, int K) {
 // change anything, and the two buffers it needs.
 struct Plan {
     int levels = 0;          // 0: the call only copies
+    int whole = 0;           // leading levels of a matrix in the level kernel
     bool signal = false;     // a vector: all levels in one pass of the signal kernel
     std::int64_t copy = 0;   // a signal's copy, read while the output (its input) is written
     std::int64_t work = 0;   // the kernels' work
@@ -154,8 +156,12 @@ Plan planOf(const fast::AnalysisKernels& kernels, int M, int N, int K, int level
         ++plan.levels;
         if (!shape.matrix()) {
             // nothing per level: the signal kernel's work is counted below
-        } else if (wholeLevel(shape, level, inPlace, kernels.groupRows)) {
-            grow(plan.work, fast::analysisLevelWork(shape.height, K, kernels.levelColumns));
+        } else if (plan.whole == level && wholeLevel(shape, inPlace, kernels.groupRows) &&
+                   (level == 0 || fast::analysisLevelWork(M, N, level + 1, K, kernels.levelColumns) <=
+                                      static_cast<std::int64_t>(M) * N)) {
+            // Later levels' columns held in scratch while that is no more
+            // than one output (the most scratch any call holds).
+            ++plan.whole;
         } else {
             if (fewRows(shape, kernels.groupRows) && shape.height > 1)
                 grow(plan.work, fast::columnGroupWork(kernels.groupRows, shape.height));
@@ -171,6 +177,8 @@ Plan planOf(const fast::AnalysisKernels& kernels, int M, int N, int K, int level
         shape.width /= 2;
         shape.height = shape.matrix() ? shape.height / 2 : 1;
     }
+    if (plan.whole > 0)
+        grow(plan.work, fast::analysisLevelWork(M, N, plan.whole, K, kernels.levelColumns));
     if (!shape.matrix()) {
         plan.signal = true;
         const int n = M > N ? M : N;
@@ -225,34 +233,33 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
     }
 
     Shape shape = shapeOf(M, N);
-    // Until the first level has written the output, it still is to be copied.
-    bool copied = false;
-    for (int level = 0; level < plan.levels; ++level) {
-        if (wholeLevel(shape, level, inPlace, kernels.groupRows)) {
-            kernels.level(input, M, output, M, shape.height, shape.width, h0, h1, K, work.get());
-        } else {
-            if (!copied) copyOf(input, count, output);
-            int done = 0;
-            if (even(shape.width) && shape.height >= kernels.groupRows) {
-                const int groups = shape.height / kernels.groupRows;
-                kernels.rowGroups(output, output, M, groups, shape.width, h0, h1, K, work.get());
-                done = groups * kernels.groupRows;
-            }
-            if (shape.width > 1)
-                for (int r = done; r < shape.height; ++r)
-                    splitInPlace(kernels, output + r, M, shape.width, h0, h1, K, work.get());
-            int q = 0;
-            if (fewRows(shape, kernels.groupRows) && shape.height > 1) {
-                const int groups = shape.width / kernels.groupRows;
-                kernels.columnGroups(output, M, groups, shape.height, h0, h1, K, work.get());
-                q = groups * kernels.groupRows;
-            }
-            if (shape.height > 1)
-                for (; q < shape.width; ++q)
-                    splitInPlace(kernels, output + static_cast<std::ptrdiff_t>(q) * M, 1,
-                                 shape.height, h0, h1, K, work.get());
+    if (plan.whole > 0) {
+        kernels.levels(input, M, output, M, M, N, plan.whole, h0, h1, K, work.get());
+        shape.width >>= plan.whole;
+        shape.height >>= plan.whole;
+    } else {
+        copyOf(input, count, output);
+    }
+    for (int level = plan.whole; level < plan.levels; ++level) {
+        int done = 0;
+        if (even(shape.width) && shape.height >= kernels.groupRows) {
+            const int groups = shape.height / kernels.groupRows;
+            kernels.rowGroups(output, output, M, groups, shape.width, h0, h1, K, work.get());
+            done = groups * kernels.groupRows;
         }
-        copied = true;
+        if (shape.width > 1)
+            for (int r = done; r < shape.height; ++r)
+                splitInPlace(kernels, output + r, M, shape.width, h0, h1, K, work.get());
+        int q = 0;
+        if (fewRows(shape, kernels.groupRows) && shape.height > 1) {
+            const int groups = shape.width / kernels.groupRows;
+            kernels.columnGroups(output, M, groups, shape.height, h0, h1, K, work.get());
+            q = groups * kernels.groupRows;
+        }
+        if (shape.height > 1)
+            for (; q < shape.width; ++q)
+                splitInPlace(kernels, output + static_cast<std::ptrdiff_t>(q) * M, 1,
+                             shape.height, h0, h1, K, work.get());
         shape.width /= 2;
         shape.height /= 2;
     }

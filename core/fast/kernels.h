@@ -36,12 +36,14 @@ struct AnalysisKernels {
     // time.  work holds analysisSignalWork(n, levels, K).
     void (*signal)(const double* input, int n, int levels, double* output, const double* h0,
                    const double* h1, int K, double* work);
-    // One level of a v x w block (both even, at least 2), out of place: reads
-    // the block from src (columns srcStride apart), writes rows then columns
-    // split into dst (columns dstStride apart).  work holds
-    // analysisLevelWork(v, K, levelColumns).
-    void (*level)(const double* src, int srcStride, double* dst, int dstStride, int v, int w,
-                  const double* h0, const double* h1, int K, double* work);
+    // `count` levels of a v x w block (both sides divisible by 2^count,
+    // count at least 1), out of place: reads the block from src (columns
+    // srcStride apart), writes each level's rows then columns split into dst
+    // (columns dstStride apart), each later level's block the top-left
+    // quarter of the one before.  dst overlaps src nowhere.  work holds
+    // analysisLevelWork(v, w, count, K, levelColumns).
+    void (*levels)(const double* src, int srcStride, double* dst, int dstStride, int v, int w,
+                   int count, const double* h0, const double* h1, int K, double* work);
     // Splits `groups` groups of groupRows neighbouring columns, each the
     // first `height` samples (at least 2) of a column, columns `stride`
     // apart, in place: low values first, then high ones.  work holds
@@ -213,11 +215,35 @@ inline std::int64_t analysisSignalWork(std::int64_t n, int levels, std::int64_t 
     return total;
 }
 
-// The analysis level kernel: the low and high columns of the `columns`
-// output columns its row pass sums at once (AnalysisKernels::levelColumns),
-// and the line kernel's work.
-inline std::int64_t analysisLevelWork(std::int64_t v, std::int64_t K, int columns) {
-    return 2 * columns * v + analysisLineWork(K);
+// The analysis level kernel's later levels each read the low-low columns of
+// the level before from scratch, columns of v samples padded by a cache line
+// (neighbouring columns then fall in different sets of the first-level
+// cache): the first columns of a block of w, which the wrap reads again at
+// the end, and a ring of the columns that the next few output columns read
+// (each step forms `columns` output columns; what the ring must hold is
+// read there).
+inline std::int64_t analysisStageColumn(std::int64_t v) { return v + 8; }
+inline std::int64_t analysisStageHead(std::int64_t w, std::int64_t K, int columns) {
+    return w < K - 1 + 2 * columns ? w : K - 1 + 2 * columns;
+}
+inline std::int64_t analysisStageRing(std::int64_t w, std::int64_t K, int columns) {
+    return w <= analysisStageHead(w, K, columns) ? 0 : K - 1 + 4 * columns + 2;
+}
+
+// The analysis level kernel over `levels` levels of a v x w block: the low
+// and high columns of the `columns` output columns its row pass sums at once
+// (AnalysisKernels::levelColumns), the line kernel's work, and each later
+// level's columns.
+inline std::int64_t analysisLevelWork(std::int64_t v, std::int64_t w, int levels, std::int64_t K,
+                                      int columns) {
+    std::int64_t total = 2 * columns * v + analysisLineWork(K);
+    for (int level = 1; level < levels; ++level) {
+        v /= 2;
+        w /= 2;
+        total += (analysisStageHead(w, K, columns) + analysisStageRing(w, K, columns)) *
+                 analysisStageColumn(v);
+    }
+    return total;
 }
 }  // namespace
 
