@@ -219,7 +219,7 @@ bool rebuildLevels(const fast::SynthesisKernels& kernels, const Plan& plan, doub
     for (int level = 0; level < plan.levels; ++level, R *= 2, C *= 2) {
         const int toEnd = plan.levels - 1 - level;
         double* to = toEnd == 0 ? output : toEnd % 2 == 1 ? topRight : bottomLeft;
-        kernels.level(from, to, H, R, C, g0, g1, K, work.get());
+        kernels.level(from, to, H, R, C, g0, g1, K, toEnd == 0, work.get());
         from = fast::Block{to, H, input, H};
     }
     return true;

@@ -86,9 +86,10 @@ struct SynthesisKernels {
     // apart); work holds synthesisLevelWork(R, K).  x overlaps the rest
     // nowhere, and the quarter at most as x's own columns C/2 .. C - 1 (same
     // stride): the quarter's column l is read before x's column C/2 + l is
-    // written.
+    // written.  `result`: x is the call's result, which no later level reads
+    // (a large one then goes around the caches).
     void (*level)(Block from, double* x, int stride, int R, int C, const double* g0,
-                  const double* g1, int K, double* work);
+                  const double* g1, int K, bool result, double* work);
     // Rebuilds `groups` groups of groupRows neighbouring columns, each the
     // first 2n samples of a column (columns `stride` apart), in place from
     // their low (first n) and high (last n) bands; work holds

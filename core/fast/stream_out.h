@@ -14,9 +14,10 @@
 namespace {
 
 // Signals of at least this many samples (8 MiB, more than a core's share
-// of the last-level cache), and circular filters' lines as long, write
-// their outputs around the caches: each cache line written the ordinary way
-// is first read, a third more traffic.
+// of the last-level cache), circular filters' lines as long and the last
+// level of a matrix synthesis of as many write their outputs around the
+// caches: each cache line written the ordinary way is first read, a third
+// more traffic.
 // Measured on 1 x 2^20 and 1 x 2^21 signals: the synthesis 0.71x and 0.88x
 // the time, the analysis even and 0.78x; in Octave, a call on 2^20 samples
 // followed by a sum of its result (which reads it from memory) 0.89x
