@@ -4,6 +4,7 @@
 // orientations, filters longer than the lines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +123,34 @@ TEST_P(FastKernels, CircularFiltersMatchTheReferenceBitForBit) {
                     << ", K=" << K;
             }
         }
+    }
+}
+
+// Results of 8 MiB and more take other paths: the synthesis writes its last
+// level around the caches, from each column's first whole vector on.  Each
+// result starts 0 to 3 samples past a whole vector, so that the rows before
+// it, summed one at a time, are exercised too.
+TEST_P(FastKernels, LargeResultsMatchTheReferenceBitForBit) {
+    std::mt19937_64 rng(45);
+    const Isa isa = GetParam();
+    const int M = 1024, N = 1024, K = 8, levels = 2;
+    const std::size_t count = static_cast<std::size_t>(M) * N;
+    const auto x = support::randomValues(rng, count);
+    const auto h0 = support::randomValues(rng, K);
+    const auto h1 = support::randomValues(rng, K);
+    std::vector<double> want(count), got(count + 16);
+    const auto address = reinterpret_cast<std::uintptr_t>(got.data());
+    double* const onVector = got.data() + (64 - address % 64) % 64 / sizeof(double);
+    for (int skew : {0, 1, 3}) {
+        double* out = onVector + skew;
+        ASSERT_TRUE(wavelet::dwtReference(x.data(), M, N, h0.data(), h1.data(), K, levels,
+                                          want.data()));
+        ASSERT_TRUE(wavelet::dwtUsing(isa, x.data(), M, N, h0.data(), h1.data(), K, levels, out));
+        ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want)) << "analysis, skew " << skew;
+        ASSERT_TRUE(wavelet::idwtReference(want.data(), M, N, h0.data(), h1.data(), K, levels,
+                                           x.data()));
+        ASSERT_TRUE(wavelet::idwtUsing(isa, out, M, N, h0.data(), h1.data(), K, levels, x.data()));
+        ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want)) << "synthesis, skew " << skew;
     }
 }
 
