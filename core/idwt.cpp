@@ -71,6 +71,7 @@ struct Plan {
     int H = 0, W = 0;  // a column vector is handled as one row
     int R = 0, C = 0;  // the block the first level rebuilds
     int levels = 0;
+    bool cascade = false;      // Levels: every level in one call of the level kernel
     std::int64_t bands = 0;    // line buffers (see each path)
     std::int64_t work = 0;     // the kernels' work
 };
@@ -109,7 +110,8 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
         const fast::SynthesisKernels kernels = fast::synthesisKernels(isa);
         const std::int64_t rowWork = fast::rowGroupWork(kernels.groupRows, W, K);
         const auto even = [](std::int64_t n) { return n >= 2 && n % 2 == 0; };
-        // The level kernel keeps 2(K + 8) columns of the block: taken while
+        // The level kernel keeps about 2(K + 8) columns of each level and a
+        // few of its coarser result (see synthesisLevelWork): taken while
         // that is no more than one output (the most scratch any call holds)
         // or a group of rows' work.  For K = 12 to 40 (64^2 to 4096^2) it
         // took 0.43x to 0.9x the time of the in-place levels, which copy the
@@ -125,10 +127,12 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
         const bool wholeLevels = !sameArrays && !fewRows && even(plan.R) && even(plan.C) &&
                                  (static_cast<std::int64_t>(plan.R) << (levels - 1)) == H &&
                                  (static_cast<std::int64_t>(plan.C) << (levels - 1)) == W &&
-                                 fast::synthesisLevelWork(H, K) <= levelBound;
+                                 fast::synthesisLevelWork(H, W, 1, K) <= levelBound;
         if (wholeLevels) {
             plan.path = Path::Levels;
-            plan.work = fast::synthesisLevelWork(H, K);
+            const std::int64_t cascade = fast::synthesisLevelWork(plan.R, plan.C, levels, K);
+            plan.cascade = cascade <= levelBound;
+            plan.work = plan.cascade ? cascade : fast::synthesisLevelWork(H, W, 1, K);
         } else {
             // Half a line for a column's high band, a whole line and half
             // another for a left-over row's bands and result.
@@ -201,9 +205,10 @@ bool rebuildSignal(const fast::SynthesisKernels& kernels, const Plan& plan, doub
 }
 
 // A matrix whose blocks split evenly at every level and end as the whole
-// matrix is rebuilt level by level, column by column, each level from the
-// coarser level's result and the input's bands straight into the next
-// place, nothing copied first.  The levels before the last one alternate
+// matrix is rebuilt by the level kernel, column by column, each level from
+// the coarser level's result and the input's bands, nothing copied first:
+// every level in one cascade where its scratch allows, otherwise level by
+// level into the next place.  The levels before the last one then alternate
 // between two quarters of the output that the ones after do not read: the
 // top right (the last but one, whose column l the last level reads before it
 // writes output column C/2 + l over it) and the bottom left.
@@ -212,6 +217,11 @@ bool rebuildLevels(const fast::SynthesisKernels& kernels, const Plan& plan, doub
     Scratch work(plan.work);
     if (!work) return false;
     const int H = plan.H;
+    if (plan.cascade) {
+        kernels.levels(fast::Block{input, H, input, H}, output, H, plan.R, plan.C, plan.levels,
+                       g0, g1, K, true, work.get());
+        return true;
+    }
     double* const topRight = output + static_cast<std::int64_t>(plan.W / 2) * H;
     double* const bottomLeft = output + H / 2;
     int R = plan.R, C = plan.C;
@@ -219,7 +229,7 @@ bool rebuildLevels(const fast::SynthesisKernels& kernels, const Plan& plan, doub
     for (int level = 0; level < plan.levels; ++level, R *= 2, C *= 2) {
         const int toEnd = plan.levels - 1 - level;
         double* to = toEnd == 0 ? output : toEnd % 2 == 1 ? topRight : bottomLeft;
-        kernels.level(from, to, H, R, C, g0, g1, K, toEnd == 0, work.get());
+        kernels.levels(from, to, H, R, C, 1, g0, g1, K, toEnd == 0, work.get());
         from = fast::Block{to, H, input, H};
     }
     return true;

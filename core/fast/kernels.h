@@ -81,15 +81,20 @@ struct SynthesisKernels {
     // output; work holds synthesisSignalWork(levels, K).
     void (*signal)(const double* input, int C, int levels, double* output, const double* g0,
                    const double* g1, int K, double* work);
-    // Rebuilds one level of an R x C block (both even, at least 2), columns
-    // then rows, reading it from `from` and writing it to x (columns stride
-    // apart); work holds synthesisLevelWork(R, K).  x overlaps the rest
-    // nowhere, and the quarter at most as x's own columns C/2 .. C - 1 (same
-    // stride): the quarter's column l is read before x's column C/2 + l is
-    // written.  `result`: x is the call's result, which no later level reads
-    // (a large one then goes around the caches).
-    void (*level)(Block from, double* x, int stride, int R, int C, const double* g0,
-                  const double* g1, int K, bool result, double* work);
+    // Rebuilds `count` levels (at least 1) of a matrix, coarsest first, each
+    // columns then rows: the first an R x C block (both even, at least 2),
+    // each later one the block twice as high and wide, its top-left quarter
+    // the level before's result.  The first block's top-left quarter comes
+    // from from.quarter, every level's bands from from.rest (where the
+    // pyramid puts them); the last level's result goes to x (columns stride
+    // apart), which overlaps from.rest nowhere, and from.quarter at most as
+    // x's own columns C/2 .. C - 1 with count 1 (same stride): the quarter's
+    // column l is read before x's column C/2 + l is written.  `result`: x
+    // is the call's result, which nothing reads before it returns (a large
+    // one then goes around the caches).  work holds synthesisLevelWork(R,
+    // C, count, K).
+    void (*levels)(Block from, double* x, int stride, int R, int C, int count,
+                   const double* g0, const double* g1, int K, bool result, double* work);
     // Rebuilds `groups` groups of groupRows neighbouring columns, each the
     // first 2n samples of a column (columns `stride` apart), in place from
     // their low (first n) and high (last n) bands; work holds
@@ -158,13 +163,35 @@ inline std::int64_t columnGroupWork(int groupRows, std::int64_t height) {
     return groupRows * (height + 2);
 }
 
-// Scratch of the synthesis level kernel: a window of 2(P - 1 + a batch)
-// columns and the 2(P - 1) columns the periodic prefix reads, each R
-// samples and a cache line of padding.
+// Scratch of the synthesis level kernel, per level of R rows: a window of
+// 2(P - 1 + a batch) columns and the 2(P - 1) columns the periodic prefix
+// reads, each R samples and a cache line of padding, and (each level but
+// the first) the columns of the level before's result it has not yet
+// rebuilt its bands from: at most the P - 1 + a batch its next batch
+// reads, a batch's pairs that did not yet fit, and the two columns of each
+// pair of the batch handed to it; each area starts on a cache line.
 constexpr int kSynthesisBatch = 8;  // output column pairs the level kernel rebuilds at once
 inline std::int64_t synthesisWindowColumn(std::int64_t R) { return R + 8; }
-inline std::int64_t synthesisLevelWork(std::int64_t R, std::int64_t K) {
-    return 2 * (K + kSynthesisBatch) * synthesisWindowColumn(R);
+inline std::int64_t synthesisStagingColumn(std::int64_t R) { return R / 2 + 8; }
+inline std::int64_t synthesisKeptColumns(std::int64_t n, std::int64_t K) {
+    return K / 2 - 1 < n ? K / 2 - 1 : n;
+}
+inline std::int64_t synthesisWindowColumns(std::int64_t n, std::int64_t K) {
+    return K / 2 - 1 + kSynthesisBatch < n ? K / 2 - 1 + kSynthesisBatch : n;
+}
+inline std::int64_t synthesisStagingColumns(std::int64_t n, std::int64_t K) {
+    return K / 2 + 3 * kSynthesisBatch + 2 < n ? K / 2 + 3 * kSynthesisBatch + 2 : n;
+}
+inline std::int64_t synthesisLevelWork(std::int64_t R, std::int64_t C, int levels,
+                                       std::int64_t K) {
+    std::int64_t total = 0;
+    for (int level = 0; level < levels; ++level, R *= 2, C *= 2) {
+        const std::int64_t n = C / 2;
+        total += 2 * (synthesisKeptColumns(n, K) + synthesisWindowColumns(n, K)) *
+                     synthesisWindowColumn(R) + 16;
+        if (level > 0) total += synthesisStagingColumns(n, K) * synthesisStagingColumn(R) + 8;
+    }
+    return total;
 }
 
 // The synthesis signal kernel rebuilds every level a chunk of outputs at a
