@@ -94,10 +94,19 @@ struct Plan {
     };
     Path path;
     std::int64_t work;
+    bool ringed = false;  // Sweep: the filtered columns in a ring, the output written once
 };
 
-// The sweep keeps K - 1 filtered columns aside; it is taken only while they
-// take no more than a group of columns or a group of rows with its wrap would,
+// Matrices of at least this many samples (32 MiB, beyond the caches) sweep
+// with a ring of filtered columns and write each output sample once (K =
+// 8: 2048^2 0.79x to 0.92x the time, 4096^2 0.88x to 0.98x); smaller ones
+// in place, where the output's lines stay in cache between the column and
+// the row sums (1024^2 with the ring: 1.02x to 1.11x).
+constexpr std::int64_t kRingedSweep = std::int64_t{1} << 22;
+
+// The sweep keeps K - 1 filtered columns aside, and in large matrices where
+// they fit K + 2 more in a ring; it is taken only while they take no more
+// than a group of columns or a group of rows with its wrap would,
 // so no path's scratch grows with K times the number of lines: the passes
 // take at most a group of rows or one line, each with its wrap.
 inline Plan planFor(int groupRows, int rows, int cols, int K) {
@@ -118,8 +127,14 @@ inline Plan planFor(int groupRows, int rows, int cols, int K) {
         return {Path::FewRows, sizes::larger(sizes::larger(edge, across), groups)};
     }
     const std::int64_t kept = static_cast<std::int64_t>(K - 1) * rows;
-    if (cols >= K && kept <= groupRows * sizes::larger(rows, std::int64_t{cols} + K - 1))
-        return {Path::Sweep, kept + fast::circularEdgeLength(rows, K)};
+    const std::int64_t bound = groupRows * sizes::larger(rows, std::int64_t{cols} + K - 1);
+    if (cols >= K && kept <= bound) {
+        const std::int64_t sweep = kept + fast::circularEdgeLength(rows, K);
+        const std::int64_t ringed = sweep + fast::circularRingWork(rows, K);
+        if (std::int64_t{rows} * cols >= kRingedSweep && ringed <= bound)
+            return {Path::Sweep, ringed, true};
+        return {Path::Sweep, sweep};
+    }
     std::int64_t work = fast::circularEdgeLength(rows, K);
     if (rows >= groupRows)
         work = sizes::larger(work, static_cast<std::int64_t>(groupRows) * (cols + K - 1));
@@ -187,7 +202,8 @@ inline bool filterColumnsThenRowsUsing(fast::Isa isa, fast::Wrap wrap, const dou
                          K, wrap, work);
             break;
         case Plan::Path::Sweep:
-            kernels.matrix(input, output, rows, cols, columnTaps, rowTaps, K, wrap, work);
+            kernels.matrix(input, output, rows, cols, columnTaps, rowTaps, K, wrap, plan.ringed,
+                           work);
             break;
         case Plan::Path::Passes:
             filterByPasses(kernels, wrap, input, output, rows, cols, columnTaps, rowTaps, K, work);

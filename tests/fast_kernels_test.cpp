@@ -4,6 +4,7 @@
 // orientations, filters longer than the lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -151,6 +152,36 @@ TEST_P(FastKernels, LargeResultsMatchTheReferenceBitForBit) {
                                            x.data()));
         ASSERT_TRUE(wavelet::idwtUsing(isa, out, M, N, h0.data(), h1.data(), K, levels, x.data()));
         ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want)) << "synthesis, skew " << skew;
+    }
+}
+
+// Matrices of 32 MiB and more filter their columns into a ring and write
+// the output once, around the caches from each column's first whole vector
+// on: results just past a whole vector, and in place.
+TEST_P(FastKernels, LargeCircularResultsMatchTheReferenceBitForBit) {
+    using Filter = bool (*)(Isa, const double*, double*, int, int, const double*, const double*,
+                            int);
+    const Filter filters[] = {cyclic_split::filterColumnsANDrowsUsing,
+                              cyclic_merge::filterColumnsANDrowsUsing};
+    std::mt19937_64 rng(46);
+    const Isa isa = GetParam();
+    const int M = 2048, N = 2048, K = 8;
+    const std::size_t count = static_cast<std::size_t>(M) * N;
+    const auto x = support::randomValues(rng, count);
+    const auto hc = support::randomValues(rng, K);
+    const auto hr = support::randomValues(rng, K);
+    std::vector<double> want(count), got(count + 8);
+    for (Filter filter : filters) {
+        ASSERT_TRUE(filter(Isa::Reference, x.data(), want.data(), M, N, hc.data(), hr.data(), K));
+        for (int skew : {0, 3}) {
+            double* out = got.data() + skew;
+            ASSERT_TRUE(filter(isa, x.data(), out, M, N, hc.data(), hr.data(), K));
+            ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want)) << "skew " << skew;
+        }
+        std::copy(x.begin(), x.end(), got.begin());
+        ASSERT_TRUE(filter(isa, got.data(), got.data(), M, N, hc.data(), hr.data(), K));
+        ASSERT_TRUE(sameBits(std::vector<double>(got.begin(), got.begin() + count), want))
+            << "in place";
     }
 }
 

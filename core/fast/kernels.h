@@ -119,10 +119,11 @@ struct CircularKernels {
                  double* work);
     // Filters a whole matrix with rows > 1 and cols >= K, columns then rows,
     // from input into output, which may be input itself; work holds
-    // (K - 1) * rows + circularEdgeLength(rows, K).
+    // (K - 1) * rows + circularEdgeLength(rows, K), and with `ringed`
+    // circularRingWork(rows, K) more.
     void (*matrix)(const double* input, double* output, int rows, int cols,
                    const double* columnTaps, const double* rowTaps, int K, Wrap wrap,
-                   double* work);
+                   bool ringed, double* work);
     // Filters `groups` groups of groupRows neighbouring columns of `rows`
     // samples each from input into output, which may be input itself; work
     // holds columnGroupWork(groupRows, rows).
@@ -141,6 +142,13 @@ struct CircularKernels {
 namespace {
 inline std::int64_t rowGroupWork(int groupRows, std::int64_t rowLength, std::int64_t K) {
     return (rowLength + K + 2) * groupRows;
+}
+
+// The circular matrix kernel's ring of filtered columns: K and a few more
+// (the output columns it sums at once, at most kCircularRingExtra).
+constexpr int kCircularRingExtra = 2;
+inline std::int64_t circularRingWork(std::int64_t rows, std::int64_t K) {
+    return (K + kCircularRingExtra) * rows;
 }
 
 // The most outputs a circular kernel sums at once (four vectors of 8).
