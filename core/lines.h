@@ -98,11 +98,11 @@ struct Plan {
 };
 
 // Matrices of at least this many samples (32 MiB, beyond the caches) sweep
-// with a ring of filtered columns and write each output sample once (K =
-// 8, paired runs: 2048^2 0.79x to 0.98x
-// the time, 2048 x 4096 0.75x to 1.0x, 4096^2 0.65x to 0.98x); smaller ones
-// in place, where the output's lines stay in cache between the column and
-// the row sums (1024^2 with the ring: 1.02x to 1.11x).
+// with a ring of filtered columns and write each output sample once (K = 8,
+// paired runs: 2048^2 0.79x to 0.98x the time, 2048 x 4096 0.75x to 1.0x,
+// 4096^2 0.65x to 0.98x); smaller ones in place, where the output's lines
+// stay in cache between the column and the row sums (1024^2 with the ring:
+// 1.02x to 1.11x).
 constexpr std::int64_t kRingedSweep = std::int64_t{1} << 22;
 
 // The sweep keeps K - 1 filtered columns aside, and in large matrices where
