@@ -56,6 +56,11 @@ const Shape kShapes[] = {{32, 32}, {64, 16}, {16, 64}, {96, 40}, {40, 24}, {80, 
                          {128, 8}, {40, 2},  {192, 256}, {5, 70}};
 const int kTaps[] = {1, 2, 3, 4, 6, 8, 9, 20, 41};
 
+using CircularFilter = bool (*)(Isa, const double*, double*, int, int, const double*,
+                                const double*, int);
+const CircularFilter kCircularFilters[] = {cyclic_split::filterColumnsANDrowsUsing,
+                                           cyclic_merge::filterColumnsANDrowsUsing};
+
 }  // namespace
 
 TEST_P(FastKernels, AnalysisMatchesTheReferenceBitForBit) {
@@ -103,13 +108,9 @@ TEST_P(FastKernels, SynthesisMatchesTheReferenceBitForBit) {
 }
 
 TEST_P(FastKernels, CircularFiltersMatchTheReferenceBitForBit) {
-    using Filter = bool (*)(Isa, const double*, double*, int, int, const double*, const double*,
-                            int);
-    const Filter filters[] = {cyclic_split::filterColumnsANDrowsUsing,
-                              cyclic_merge::filterColumnsANDrowsUsing};
     std::mt19937_64 rng(44);
     const Isa isa = GetParam();
-    for (Filter filter : filters) {
+    for (CircularFilter filter : kCircularFilters) {
         for (const Shape& s : kShapes) {
             for (int K : kTaps) {
                 const auto x = support::randomValues(rng, static_cast<std::size_t>(s.M) * s.N);
@@ -159,10 +160,6 @@ TEST_P(FastKernels, LargeResultsMatchTheReferenceBitForBit) {
 // the output once, around the caches from each column's first whole vector
 // on: results just past a whole vector, and in place.
 TEST_P(FastKernels, LargeCircularResultsMatchTheReferenceBitForBit) {
-    using Filter = bool (*)(Isa, const double*, double*, int, int, const double*, const double*,
-                            int);
-    const Filter filters[] = {cyclic_split::filterColumnsANDrowsUsing,
-                              cyclic_merge::filterColumnsANDrowsUsing};
     std::mt19937_64 rng(46);
     const Isa isa = GetParam();
     const int M = 2048, N = 2048, K = 8;
@@ -171,7 +168,7 @@ TEST_P(FastKernels, LargeCircularResultsMatchTheReferenceBitForBit) {
     const auto hc = support::randomValues(rng, K);
     const auto hr = support::randomValues(rng, K);
     std::vector<double> want(count), got(count + 8);
-    for (Filter filter : filters) {
+    for (CircularFilter filter : kCircularFilters) {
         ASSERT_TRUE(filter(Isa::Reference, x.data(), want.data(), M, N, hc.data(), hr.data(), K));
         for (int skew : {0, 3}) {
             double* out = got.data() + skew;
