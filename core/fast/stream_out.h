@@ -50,6 +50,24 @@ __attribute__((always_inline)) inline void streamStore(double* to, Vec<W> v) {
 #endif
 }
 
+// Stores v at `to`, around the caches when Streamed (`to` then lies on a
+// whole vector).
+template <bool Streamed, int W>
+__attribute__((always_inline)) inline void storeOrStream(double* to, Vec<W> v) {
+    if constexpr (Streamed) streamStore<W>(to, v);
+    else store<W>(to, v);
+}
+
+// The rows of a column-major matrix (columns `stride` apart, from `first`)
+// before each column's first whole vector, where every column shares it (a
+// stride of whole vectors) and it lies among its `rows`; otherwise -1: the
+// columns cannot go around the caches from one row on.
+template <int W>
+inline int sharedLead(const double* first, std::ptrdiff_t stride, int rows) {
+    const int lead = samplesToVector<W>(first);
+    return stride % W == 0 && lead >= 0 && lead < rows ? lead : -1;
+}
+
 // A long signal crosses a 4 KiB page of each array it runs through every
 // 512 samples, and each crossing misses the processor's address
 // translation cache (a signal of 2^24 samples spans 32 Ki pages in and as
