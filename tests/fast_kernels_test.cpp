@@ -54,7 +54,9 @@ const Shape kShapes[] = {{32, 32}, {64, 16}, {16, 64}, {96, 40}, {40, 24}, {80, 
                          {2, 2},   {4, 6},   {6, 4},   {67, 32}, {32, 17}, {33, 9}, {1, 64},
                          {64, 1},  {1, 30},  {30, 1},  {1, 1},   {0, 4},   {18, 2}, {2, 18},
                          {128, 8}, {40, 2},  {192, 256}, {5, 70}};
-const int kTaps[] = {1, 2, 3, 4, 6, 8, 9, 20, 41};
+// Taps: each length the kernels tell apart, and the longest that a vector of
+// eight lanes splits in registers (17: its last tap reads a whole vector on).
+const int kTaps[] = {1, 2, 3, 4, 6, 8, 9, 17, 20, 41};
 
 using CircularFilter = bool (*)(Isa, const double*, double*, int, int, const double*,
                                 const double*, int);
