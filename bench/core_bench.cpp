@@ -13,6 +13,11 @@
 // each) of the matrix once per call; time_per_pixel_tap is the time of one call
 // divided by pixels x K (flat when the cost grows like the work).
 //
+// With CORE_BENCH_HUGE_PAGES=1 in the environment (Linux), the arrays ask for
+// transparent huge pages (madvise), as every large allocation gets them where
+// the system sets them to "always": fewer address translations, which under
+// a hypervisor each walk two sets of page tables.
+//
 // The whole grid takes several minutes; a --benchmark_filter picks a part of it,
 // e.g. --benchmark_filter='/2048x2048/K8(/L3)?/real_time|^memcpy/2048x2048/', and
 // --benchmark_min_time / --benchmark_repetitions trade time for steadiness.
@@ -21,10 +26,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "core/cyclic_merge.h"
 #include "core/cyclic_split.h"
@@ -65,13 +76,57 @@ const char* nameOf(Shape shape) {
     }
 }
 
+bool hugePagesAsked() {
+    const char* value = std::getenv("CORE_BENCH_HUGE_PAGES");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+// Arrays of whole 2 MiB pages, backed by huge pages where the system grants
+// them (see the top), or plain ones.
+template <typename T>
+struct PageAllocator {
+    using value_type = T;
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    PageAllocator() = default;
+    template <typename U>
+    PageAllocator(const PageAllocator<U>&) {}
+    static std::size_t rounded(std::size_t n) {
+        return (n * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
+    }
+    T* allocate(std::size_t n) {
+#if defined(__linux__)
+        if (hugePagesAsked()) {
+            void* p = std::aligned_alloc(kHugePage, rounded(n));
+            if (!p) throw std::bad_alloc();
+            madvise(p, rounded(n), MADV_HUGEPAGE);
+            return static_cast<T*>(p);
+        }
+#endif
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) {
+#if defined(__linux__)
+        if (hugePagesAsked()) {
+            std::free(p);
+            return;
+        }
+#endif
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <typename U>
+    bool operator==(const PageAllocator<U>&) const { return true; }
+    template <typename U>
+    bool operator!=(const PageAllocator<U>&) const { return false; }
+};
+using Samples = std::vector<double, PageAllocator<double>>;
+
 // Reproducible data in [-1, 1): the values do not change the speed, but they
 // stay away from subnormal numbers through every level.  Google Benchmark runs
 // a benchmark's function several times (to size the iteration count, then per
 // repetition); the last array is kept so that 2^24 samples are drawn once per
 // benchmark, not once per run.
-const std::vector<double>& randomData(std::size_t count, unsigned seed) {
-    static std::vector<double> data;
+const Samples& randomData(std::size_t count, unsigned seed) {
+    static Samples data;
     static std::size_t lastCount = 0;
     static unsigned lastSeed = 0;
     if (count != lastCount || seed != lastSeed || data.size() != count) {
@@ -111,8 +166,8 @@ void setCounters(benchmark::State& state, std::int64_t pixels, int K) {
 
 void benchDwt(benchmark::State& state, Dims d, int K, int L) {
     const std::int64_t pixels = static_cast<std::int64_t>(d.rows) * d.cols;
-    const std::vector<double>& input = randomData(pixels, 1);
-    std::vector<double> output(pixels);
+    const Samples& input = randomData(pixels, 1);
+    Samples output(pixels);
     std::vector<double> h0, h1;
     filterPair(K, h0, h1);
     for (auto _ : state) {
@@ -127,8 +182,8 @@ void benchDwt(benchmark::State& state, Dims d, int K, int L) {
 
 void benchIdwt(benchmark::State& state, Dims d, int K, int L) {
     const std::int64_t pixels = static_cast<std::int64_t>(d.rows) * d.cols;
-    const std::vector<double>& input = randomData(pixels, 2);
-    std::vector<double> output(pixels);
+    const Samples& input = randomData(pixels, 2);
+    Samples output(pixels);
     std::vector<double> h0, h1;
     filterPair(K, h0, h1);
     const std::vector<double> g0(h0.rbegin(), h0.rend());
@@ -147,8 +202,8 @@ using Circular = bool (*)(const double*, double*, int, int, const double*, const
 
 void benchCircular(benchmark::State& state, Circular core, Dims d, int K) {
     const std::int64_t pixels = static_cast<std::int64_t>(d.rows) * d.cols;
-    const std::vector<double>& input = randomData(pixels, 3);
-    std::vector<double> output(pixels);
+    const Samples& input = randomData(pixels, 3);
+    Samples output(pixels);
     std::vector<double> columnTaps, rowTaps;
     filterPair(K, columnTaps, rowTaps);
     for (auto _ : state) {
@@ -162,8 +217,8 @@ void benchCircular(benchmark::State& state, Circular core, Dims d, int K) {
 
 void benchMemcpy(benchmark::State& state, Dims d) {
     const std::int64_t pixels = static_cast<std::int64_t>(d.rows) * d.cols;
-    const std::vector<double>& input = randomData(pixels, 4);
-    std::vector<double> output(pixels);
+    const Samples& input = randomData(pixels, 4);
+    Samples output(pixels);
     for (auto _ : state) {
         std::memcpy(output.data(), input.data(), pixels * sizeof(double));
         benchmark::DoNotOptimize(output.data());

@@ -124,7 +124,7 @@ def registry_plugins():
 PLUGINS = registry_plugins()
 
 
-def extra_rows(row, section, ratio, best, peak, pywt, octave):
+def extra_rows(row, section, ratio, best, peak, pywt, octave, huge):
     """The rows of the 1-D, floor, small-call and Octave-build targets; returns
     the lines printed under the table (times behind the ratios)."""
     K, L = 8, 3
@@ -177,6 +177,35 @@ def extra_rows(row, section, ratio, best, peak, pywt, octave):
     else:
         row("peak separate multiply + add", None, "(measured)", None, status="n/a (not measured)")
     lines.append(flop_count_check())
+
+    section("the wavelet rows again, arrays on huge pages where granted (for comparison; K = 8, L = 3)")
+    if not huge:
+        row("wavelet rows on huge pages", None, "", None, status="skipped (not measured)")
+    for core in ("dwt", "idwt"):
+        for side in VECTOR_SIDES:
+            count = side * side
+            matrix = huge.get((core, "matrix", side, side, K, L))
+            for shape, dims in (("row", (1, count)), ("column", (count, 1))):
+                r = ratio(huge.get((core, shape, dims[0], dims[1], K, L)), matrix)
+                if r is None:
+                    continue
+                bits = count.bit_length() - 1
+                label = f"1 x 2^{bits}" if shape == "row" else f"2^{bits} x 1"
+                row(f"{core} {label} {shape} / {side}^2 matrix, huge pages", r, "(<= 0.6)", None,
+                    status="(pass)" if r <= 0.6 else "(miss)")
+    if peak:
+        for core, flops in (("dwt", analysis_flops(n, n, K, L)), ("idwt", synthesis_flops(n, n, K, L))):
+            r = ratio(huge.get((core, "matrix", n, n, K, L)), flops / peak[1])
+            if r is not None:
+                row(f"{core} {n}^2 / no-FMA floor, huge pages", r, "(<= 1.6)", None,
+                    status="(pass)" if r <= 1.6 else "(miss)")
+    if huge:
+        lines.append("huge pages (ms): " + "; ".join(
+            f"{core} " + ", ".join(f"{what} {huge[key] * 1e3:.2f}" for what, key in (
+                ("2048^2", (core, "matrix", 2048, 2048, K, L)),
+                ("4096^2", (core, "matrix", 4096, 4096, K, L)),
+                ("1 x 2^24", (core, "row", 1, 1 << 24, K, L))) if key in huge)
+            for core in ("dwt", "idwt")))
 
     section("per-call cost in Octave: 8 x 8 Haar, L = 3, against a no-op taking the same arguments")
     h = octave.get("haar8") or {}
@@ -232,6 +261,7 @@ def main():
     d = sys.argv[1]
     grid = core_times(load(os.path.join(d, "core_grid.json")))
     targets = core_times(load(os.path.join(d, "core_targets.json")))
+    huge = core_times(load(os.path.join(d, "core_huge.json")))
     best = dict(grid)
     best.update(targets)  # the repeated measurements win
     peak = peak_flops(load(os.path.join(d, "core_grid.json")),
@@ -294,7 +324,7 @@ def main():
     for name in ("wavelet_analysis", "wavelet_synthesis", "cyclic_split", "cyclic_merge"):
         r = ratio(o.get(name), o.get("noop_plugin"))
         row(f"{name} {n}^2 in Octave: plug-in / no-op plug-in", r, "<= 1.3", r and r <= 1.3)
-    extra_lines = extra_rows(row, section, ratio, best, peak, pywt, octave)
+    extra_lines = extra_rows(row, section, ratio, best, peak, pywt, octave, huge)
     # Growth from the grid alone: one sweep, one set of conditions; a quick
     # run has no matrices in its grid and uses the table's rows instead.
     sweep = grid if any(k[1] == "matrix" and k[0] != "memcpy" for k in grid) else best

@@ -83,6 +83,14 @@ echo "== cores: the table's rows ($repetitions repetitions)"
 "$out/core_bench" --benchmark_filter="$targets" --benchmark_repetitions=$repetitions \
   --benchmark_report_aggregates_only=true --benchmark_min_time=$min_time "${shuffle[@]}" \
   --benchmark_out="$out/core_targets.json" --benchmark_out_format=json
+# The wavelet rows again with arrays on transparent huge pages where the
+# system grants them (informational rows: how much of the time is address
+# translation).
+huge="^(dwt|idwt)/(matrix/(256x256|1024x1024|2048x2048|4096x4096)|$vectors)/K8/L3/real_time"
+echo "== cores: the wavelet rows on huge pages ($repetitions repetitions)"
+CORE_BENCH_HUGE_PAGES=1 "$out/core_bench" --benchmark_filter="$huge" --benchmark_repetitions=$repetitions \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=$min_time "${shuffle[@]}" \
+  --benchmark_out="$out/core_huge.json" --benchmark_out_format=json
 echo "== cores: the grid"
 "$out/core_bench" --benchmark_filter="$grid" --benchmark_min_time=0.1 \
   --benchmark_out="$out/core_grid.json" --benchmark_out_format=json
