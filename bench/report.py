@@ -113,6 +113,22 @@ VECTOR_SIDES = (256, 1024, 4096)          # n = 2^16, 2^20, 2^24 samples
 BUILD_TARGETS = ((2048, 0.6), (256, 0.8), (8, 1.0))
 
 
+def ratio(a, b):
+    return a / b if a and b else None
+
+
+def vector_ratios(times, core, K, L):
+    """(row label, ratio) of each 1-D shape of core against the matrix of the
+    same samples, where both were measured."""
+    for side in VECTOR_SIDES:
+        n = side * side
+        matrix = times.get((core, "matrix", side, side, K, L))
+        for shape, dims in (("row", (1, n)), ("column", (n, 1))):
+            label = f"1 x 2^{n.bit_length() - 1}" if shape == "row" else f"2^{n.bit_length() - 1} x 1"
+            vector = times.get((core, shape, dims[0], dims[1], K, L))
+            yield f"{core} {label} {shape} / {side}^2 matrix", ratio(vector, matrix)
+
+
 def registry_plugins():
     """The plug-in names of plugins.txt (the plugin lines), in its order."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "plugins.txt")
@@ -124,7 +140,7 @@ def registry_plugins():
 PLUGINS = registry_plugins()
 
 
-def extra_rows(row, section, ratio, best, peak, pywt, octave, huge):
+def extra_rows(row, section, best, peak, pywt, octave, huge):
     """The rows of the 1-D, floor, small-call and Octave-build targets; returns
     the lines printed under the table (times behind the ratios)."""
     K, L = 8, 3
@@ -133,13 +149,8 @@ def extra_rows(row, section, ratio, best, peak, pywt, octave, huge):
 
     section("vectors against the matrix of the same samples (K = 8, L = 3)")
     for core, Lx in levels.items():
-        for side in VECTOR_SIDES:
-            n = side * side
-            matrix = best.get((core, "matrix", side, side, K, Lx))
-            for shape, dims in (("row", (1, n)), ("column", (n, 1))):
-                r = ratio(best.get((core, shape, dims[0], dims[1], K, Lx)), matrix)
-                label = f"1 x 2^{n.bit_length() - 1}" if shape == "row" else f"2^{n.bit_length() - 1} x 1"
-                row(f"{core} {label} {shape} / {side}^2 matrix", r, "<= 0.6", r and r <= 0.6)
+        for label, r in vector_ratios(best, core, K, Lx):
+            row(label, r, "<= 0.6", r and r <= 0.6)
 
     section("1-D signals against PyWavelets (db4, periodization, 3 levels)")
     signals = {s["length"]: s for s in pywt.get("signals", [])}
@@ -182,16 +193,9 @@ def extra_rows(row, section, ratio, best, peak, pywt, octave, huge):
     if not huge:
         row("wavelet rows on huge pages", None, "", None, status="skipped (not measured)")
     for core in ("dwt", "idwt"):
-        for side in VECTOR_SIDES:
-            count = side * side
-            matrix = huge.get((core, "matrix", side, side, K, L))
-            for shape, dims in (("row", (1, count)), ("column", (count, 1))):
-                r = ratio(huge.get((core, shape, dims[0], dims[1], K, L)), matrix)
-                if r is None:
-                    continue
-                bits = count.bit_length() - 1
-                label = f"1 x 2^{bits}" if shape == "row" else f"2^{bits} x 1"
-                row(f"{core} {label} {shape} / {side}^2 matrix, huge pages", r, "(<= 0.6)", None,
+        for label, r in vector_ratios(huge, core, K, L):
+            if r is not None:
+                row(f"{label}, huge pages", r, "(<= 0.6)", None,
                     status="(pass)" if r <= 0.6 else "(miss)")
     if peak:
         for core, flops in (("dwt", analysis_flops(n, n, K, L)), ("idwt", synthesis_flops(n, n, K, L))):
@@ -301,9 +305,6 @@ def main():
     p = py.get(n, {})
     o = oc.get(n, {})
 
-    def ratio(a, b):
-        return a / b if a and b else None
-
     section(f"2-D, {n}^2 doubles, K = 8 (db4), 3 levels")
     r = ratio(p.get("wavedec2_s"), dwt)
     row(f"dwt {n}^2 K=8 L=3: pywt wavedec2 time / ours", r, ">= 10x", r and r >= 10)
@@ -324,7 +325,7 @@ def main():
     for name in ("wavelet_analysis", "wavelet_synthesis", "cyclic_split", "cyclic_merge"):
         r = ratio(o.get(name), o.get("noop_plugin"))
         row(f"{name} {n}^2 in Octave: plug-in / no-op plug-in", r, "<= 1.3", r and r <= 1.3)
-    extra_lines = extra_rows(row, section, ratio, best, peak, pywt, octave, huge)
+    extra_lines = extra_rows(row, section, best, peak, pywt, octave, huge)
     # Growth from the grid alone: one sweep, one set of conditions; a quick
     # run has no matrices in its grid and uses the table's rows instead.
     sweep = grid if any(k[1] == "matrix" and k[0] != "memcpy" for k in grid) else best

@@ -50,4 +50,32 @@ inline Vec<W> zero() {
     return splat<W>(0.0);
 }
 
+// Keeps v in a register: left alone, the compiler folds a load used twice
+// into both instructions that use it, and loads the samples twice (most
+// of the kernels' loads straddle two cache lines, costly enough to do once).
+template <typename T>
+__attribute__((always_inline)) inline void inRegister(T& v) {
+#if defined(__AVX512F__)
+    __asm__("" : "+v"(v));
+#elif defined(__x86_64__)
+    __asm__("" : "+x"(v));
+#elif defined(__aarch64__)
+    __asm__("" : "+w"(v));
+#endif
+}
+
+// inRegister at this point of the code: the compiler neither moves it
+// ahead of the instructions before it nor out of a loop.
+template <typename T>
+__attribute__((always_inline)) inline void pinHere(T& v) {
+#if defined(__AVX512F__)
+    __asm__ volatile("" : "+v"(v));
+#elif defined(__x86_64__)
+    __asm__ volatile("" : "+x"(v));
+#elif defined(__aarch64__)
+    __asm__ volatile("" : "+w"(v));
+#endif
+}
+
 }  // namespace
+
