@@ -313,26 +313,29 @@ TEST(Idwt, LongSignalsMatchTheReference) {
 }
 
 TEST(Idwt, SignalsLargerThanTheCachesMatchTheReference) {
-    // 2^20 + 6 samples (8 MiB, its first block odd): the fast kernels write
-    // such outputs around the caches from the first output that starts a
-    // whole vector, or not at all when the output lies between two pairs.
+    // 2^20 + 6 and 2^21 + 6 samples (8 and 16 MiB, the first block odd): the
+    // fast kernels write such outputs around the caches, in long runs and in
+    // short ones, from the first output that starts a whole vector, or not at
+    // all when the output lies between two pairs.
     std::mt19937_64 rng(14);
-    const int n = (1 << 20) + 6;
     const int K = 8;
-    const auto y = support::randomValues(rng, n);
     const auto g0 = support::randomValues(rng, K);
     const auto g1 = support::randomValues(rng, K);
-    std::vector<double> want(n);
-    ASSERT_TRUE(wavelet::idwtReference(want.data(), 1, n, g0.data(), g1.data(), K, 3, y.data()));
-    std::vector<double> got(n + 2);
-    for (const fast::Isa isa : support::everySet()) {
-        for (const int offset : {0, 1, 2}) {
-            ASSERT_TRUE(wavelet::idwtUsing(isa, got.data() + offset, n, 1, g0.data(), g1.data(),
-                                           K, 3, y.data()));
-            EXPECT_TRUE(sameBits(std::vector<double>(got.begin() + offset,
-                                                     got.begin() + offset + n),
-                                 want))
-                << "isa " << static_cast<int>(isa) << " offset " << offset;
+    for (const int n : {(1 << 20) + 6, (1 << 21) + 6}) {
+        const auto y = support::randomValues(rng, n);
+        std::vector<double> want(n);
+        ASSERT_TRUE(
+            wavelet::idwtReference(want.data(), 1, n, g0.data(), g1.data(), K, 3, y.data()));
+        std::vector<double> got(n + 2);
+        for (const fast::Isa isa : support::everySet()) {
+            for (const int offset : {0, 1, 2}) {
+                ASSERT_TRUE(wavelet::idwtUsing(isa, got.data() + offset, n, 1, g0.data(),
+                                               g1.data(), K, 3, y.data()));
+                EXPECT_TRUE(sameBits(std::vector<double>(got.begin() + offset,
+                                                         got.begin() + offset + n),
+                                     want))
+                    << "isa " << static_cast<int>(isa) << " n " << n << " offset " << offset;
+            }
         }
     }
 }
