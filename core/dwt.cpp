@@ -268,7 +268,7 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
 
 bool dwt(const double* input, int M, int N, const double* h0, const double* h1, int K,
          int levels, double* output) {
-    return dwtUsing(fast::best(), input, M, N, h0, h1, K, levels, output);
+    return dwtUsing(fast::forPyramid(fast::best(), M, N), input, M, N, h0, h1, K, levels, output);
 }
 
 }  // namespace wavelet

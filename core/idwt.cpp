@@ -343,7 +343,7 @@ bool idwtUsing(fast::Isa isa, double* output, int M, int N, const double* g0, co
 
 bool idwt(double* output, int M, int N, const double* g0, const double* g1, int K, int levels,
           const double* input) {
-    return idwtUsing(fast::best(), output, M, N, g0, g1, K, levels, input);
+    return idwtUsing(fast::forPyramid(fast::best(), M, N), output, M, N, g0, g1, K, levels, input);
 }
 
 }  // namespace wavelet
