@@ -2,8 +2,6 @@
 // which are compiled for the baseline).
 #pragma once
 
-#include <cstdint>
-
 #include "isa.h"
 #include "kernels.h"
 
@@ -30,12 +28,17 @@ inline CircularKernels circularKernels(Isa isa) { return FAST_SELECT(isa, circul
 inline bool takes(Isa isa, int K) { return isa != Isa::Reference && K >= 1 && K <= kMaxTaps; }
 
 // The instruction set for a wavelet pyramid of M x N samples: the reference
-// for one of at most 64 samples, where the kernels' setup for every line and
-// level costs more than their sums (8 x 8, three levels, K = 2 and 8: the
-// analysis took 1.8 to 2.2 times the reference's time, the synthesis 1.3 to
-// 1.4; 16 x 16 even or faster), otherwise `isa`.
+// for a small matrix (2 to 8 rows, 2 to 16 columns), where the kernels'
+// setup for every line and level costs more than their sums, otherwise
+// `isa`.  There the kernels took 1.1 to 2.5 times the reference's time (K =
+// 2 and 8, as many levels as the shape allows up to 3; 8 x 8: the analysis
+// 2x, the synthesis 1.4x).  Past it the kernels win, after a mixed margin
+// (16 rows by 4 to 16 columns, 4 or 8 rows by 32: the analysis slower, the
+// synthesis faster); vectors of 64 samples took them a third to two thirds
+// of the reference's time.
 inline Isa forPyramid(Isa isa, int M, int N) {
-    return static_cast<std::int64_t>(M) * N <= 64 ? Isa::Reference : isa;
+    const bool small = M >= 2 && M <= 8 && N >= 2 && N <= 16;
+    return small ? Isa::Reference : isa;
 }
 
 #else  // built without the kernels
