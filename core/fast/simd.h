@@ -78,4 +78,3 @@ __attribute__((always_inline)) inline void pinHere(T& v) {
 }
 
 }  // namespace
-

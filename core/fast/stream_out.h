@@ -84,16 +84,24 @@ inline int sharedLead(const double* first, std::ptrdiff_t stride, int rows) {
 constexpr std::uintptr_t kPageBytes = 4096;
 constexpr std::ptrdiff_t kWalkAhead = 1024;  // samples: two pages on
 
+// Fetches the line `ahead` samples on from `at` (for writing when Write;
+// Locality as __builtin_prefetch's).  Near the end of an array that line
+// lies past it: a fetch never faults, and the address is formed as an
+// integer, not a pointer beyond the array.
+template <int Write = 0, int Locality = 3>
+__attribute__((always_inline)) inline void fetchAhead(const double* at, std::ptrdiff_t ahead) {
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
+    __builtin_prefetch(reinterpret_cast<const void*>(address + ahead * sizeof(double)), Write,
+                       Locality);
+}
+
 // Called for each of a run of consecutive blocks of blockBytes (at most a
 // page) that go around the caches from `at` on: the one block per page that
 // starts within the page's first blockBytes fetches the line kWalkAhead
-// samples on.  (Near the end of an output that line lies past it: a fetch
-// never faults, and the address is formed as an integer, not a pointer
-// beyond the array.)
+// samples on.
 __attribute__((always_inline)) inline void walkAhead(const double* at, std::size_t blockBytes) {
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
-    if (address % kPageBytes < blockBytes)
-        __builtin_prefetch(reinterpret_cast<const void*>(address + kWalkAhead * sizeof(double)), 1);
+    if (reinterpret_cast<std::uintptr_t>(at) % kPageBytes < blockBytes)
+        fetchAhead<1>(at, kWalkAhead);
 }
 
 // Orders the streamed stores before everything after: called before a
