@@ -266,13 +266,22 @@ inline std::int64_t analysisStageRing(std::int64_t w, std::int64_t K, int column
     return w <= analysisStageHead(w, K, columns) ? 0 : K - 1 + 4 * columns + 2;
 }
 
+// The low and high columns of the analysis level kernel's row pass carry
+// the first samples of their periodic extension after their end, as many
+// as the widest vector has lanes twice (the reads of a last step of sums
+// reach that far), so that the column splits run to their end in steps
+// instead of ending with a split one sample at a time across the wrap
+// (K = 8, three levels: 128^2 0.72x the time, 256^2 0.88x, 512^2 0.97x,
+// 1024^2 and 2048^2 even).
+constexpr std::int64_t kAnalysisColumnWrap = 16;
+
 // The analysis level kernel over `levels` levels of a v x w block: the low
 // and high columns of the `columns` output columns its row pass sums at once
-// (AnalysisKernels::levelColumns), the line kernel's work, and each later
-// level's columns.
+// (AnalysisKernels::levelColumns), each with its wrap, the line kernel's
+// work, and each later level's columns.
 inline std::int64_t analysisLevelWork(std::int64_t v, std::int64_t w, int levels, std::int64_t K,
                                       int columns) {
-    std::int64_t total = 2 * columns * v + analysisLineWork(K);
+    std::int64_t total = 2 * columns * (v + kAnalysisColumnWrap) + analysisLineWork(K);
     for (int level = 1; level < levels; ++level) {
         v /= 2;
         w /= 2;
