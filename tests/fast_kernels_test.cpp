@@ -158,6 +158,33 @@ TEST_P(FastKernels, LargeResultsMatchTheReferenceBitForBit) {
     }
 }
 
+// The first level of a matrix of 32 MiB and more, in columns of 2048 and
+// more, writes the bands that no later level reads around the caches where
+// each of their columns starts on a whole vector: results on one, and just
+// past one, for one level (the low-low band too) and two.
+TEST_P(FastKernels, LargeAnalysisBandsMatchTheReferenceBitForBit) {
+    std::mt19937_64 rng(47);
+    const Isa isa = GetParam();
+    const int M = 2048, N = 2048, K = 8;
+    const std::size_t count = static_cast<std::size_t>(M) * N;
+    const auto x = support::randomValues(rng, count);
+    const auto h0 = support::randomValues(rng, K);
+    const auto h1 = support::randomValues(rng, K);
+    std::vector<double> want(count), got(count + 16);
+    const auto address = reinterpret_cast<std::uintptr_t>(got.data());
+    double* const onVector = got.data() + (64 - address % 64) % 64 / sizeof(double);
+    for (int levels : {1, 2}) {
+        ASSERT_TRUE(wavelet::dwtReference(x.data(), M, N, h0.data(), h1.data(), K, levels,
+                                          want.data()));
+        for (int skew : {0, 1}) {
+            double* out = onVector + skew;
+            ASSERT_TRUE(wavelet::dwtUsing(isa, x.data(), M, N, h0.data(), h1.data(), K, levels, out));
+            ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want))
+                << "levels " << levels << ", skew " << skew;
+        }
+    }
+}
+
 // Matrices of 32 MiB and more filter their columns into a ring and write
 // the output once, around the caches from each column's first whole vector
 // on: results just past a whole vector, and in place.
