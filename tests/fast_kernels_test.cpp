@@ -159,9 +159,9 @@ TEST_P(FastKernels, LargeResultsMatchTheReferenceBitForBit) {
 }
 
 // The first level of a matrix of 32 MiB and more, in columns of 2048 and
-// more, writes the bands that no later level reads around the caches where
-// each of their columns starts on a whole vector: results on one, and just
-// past one, for one level (the low-low band too) and two.
+// more, writes the bands that no later level reads around the caches from
+// each column's first whole vector on: results on one and just past one,
+// for one level (the low-low band too) and two.
 TEST_P(FastKernels, LargeAnalysisBandsMatchTheReferenceBitForBit) {
     std::mt19937_64 rng(47);
     const Isa isa = GetParam();
