@@ -131,56 +131,43 @@ TEST_P(FastKernels, CircularFiltersMatchTheReferenceBitForBit) {
 }
 
 // Results of 8 MiB and more take other paths: the synthesis writes its last
-// level around the caches, from each column's first whole vector on.  Each
-// result starts 0 to 3 samples past a whole vector, so that the rows before
-// it, summed one at a time, are exercised too.
+// level around the caches, from each column's first whole vector on, and so
+// does the analysis of 32 MiB and more in columns of 2048 and more with the
+// bands that no later level reads (with one level, the low-low band too).
+// Each result starts 0 to 3 samples past a whole vector, so that the rows
+// before it, summed one at a time, are exercised too.
 TEST_P(FastKernels, LargeResultsMatchTheReferenceBitForBit) {
+    struct Large {
+        int side, levels;
+        bool synthesis;  // also rebuilt (the analysis cases alone are slow enough)
+    };
     std::mt19937_64 rng(45);
     const Isa isa = GetParam();
-    const int M = 1024, N = 1024, K = 8, levels = 2;
-    const std::size_t count = static_cast<std::size_t>(M) * N;
-    const auto x = support::randomValues(rng, count);
-    const auto h0 = support::randomValues(rng, K);
-    const auto h1 = support::randomValues(rng, K);
-    std::vector<double> want(count), got(count + 16);
-    const auto address = reinterpret_cast<std::uintptr_t>(got.data());
-    double* const onVector = got.data() + (64 - address % 64) % 64 / sizeof(double);
-    for (int skew : {0, 1, 3}) {
-        double* out = onVector + skew;
+    const int K = 8;
+    for (const Large& c : {Large{1024, 2, true}, Large{2048, 1, false}, Large{2048, 2, false}}) {
+        const int M = c.side, N = c.side, levels = c.levels;
+        const std::size_t count = static_cast<std::size_t>(M) * N;
+        const auto x = support::randomValues(rng, count);
+        const auto h0 = support::randomValues(rng, K);
+        const auto h1 = support::randomValues(rng, K);
+        std::vector<double> analysed(count), rebuilt(count), got(count + 16);
+        const auto address = reinterpret_cast<std::uintptr_t>(got.data());
+        double* const onVector = got.data() + (64 - address % 64) % 64 / sizeof(double);
         ASSERT_TRUE(wavelet::dwtReference(x.data(), M, N, h0.data(), h1.data(), K, levels,
-                                          want.data()));
-        ASSERT_TRUE(wavelet::dwtUsing(isa, x.data(), M, N, h0.data(), h1.data(), K, levels, out));
-        ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want)) << "analysis, skew " << skew;
-        ASSERT_TRUE(wavelet::idwtReference(want.data(), M, N, h0.data(), h1.data(), K, levels,
-                                           x.data()));
-        ASSERT_TRUE(wavelet::idwtUsing(isa, out, M, N, h0.data(), h1.data(), K, levels, x.data()));
-        ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want)) << "synthesis, skew " << skew;
-    }
-}
-
-// The first level of a matrix of 32 MiB and more, in columns of 2048 and
-// more, writes the bands that no later level reads around the caches from
-// each column's first whole vector on: results on one and just past one,
-// for one level (the low-low band too) and two.
-TEST_P(FastKernels, LargeAnalysisBandsMatchTheReferenceBitForBit) {
-    std::mt19937_64 rng(47);
-    const Isa isa = GetParam();
-    const int M = 2048, N = 2048, K = 8;
-    const std::size_t count = static_cast<std::size_t>(M) * N;
-    const auto x = support::randomValues(rng, count);
-    const auto h0 = support::randomValues(rng, K);
-    const auto h1 = support::randomValues(rng, K);
-    std::vector<double> want(count), got(count + 16);
-    const auto address = reinterpret_cast<std::uintptr_t>(got.data());
-    double* const onVector = got.data() + (64 - address % 64) % 64 / sizeof(double);
-    for (int levels : {1, 2}) {
-        ASSERT_TRUE(wavelet::dwtReference(x.data(), M, N, h0.data(), h1.data(), K, levels,
-                                          want.data()));
-        for (int skew : {0, 1}) {
+                                          analysed.data()));
+        if (c.synthesis) {
+            ASSERT_TRUE(wavelet::idwtReference(rebuilt.data(), M, N, h0.data(), h1.data(), K,
+                                               levels, x.data()));
+        }
+        for (int skew : {0, 1, 3}) {
             double* out = onVector + skew;
             ASSERT_TRUE(wavelet::dwtUsing(isa, x.data(), M, N, h0.data(), h1.data(), K, levels, out));
-            ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want))
-                << "levels " << levels << ", skew " << skew;
+            ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), analysed))
+                << "analysis, " << M << "^2, L=" << levels << ", skew " << skew;
+            if (!c.synthesis) continue;
+            ASSERT_TRUE(wavelet::idwtUsing(isa, out, M, N, h0.data(), h1.data(), K, levels, x.data()));
+            ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), rebuilt))
+                << "synthesis, skew " << skew;
         }
     }
 }
