@@ -148,7 +148,7 @@ inline std::int64_t rowGroupWork(int groupRows, std::int64_t rowLength, std::int
 // (the output columns it sums at once, at most kCircularRingExtra).
 constexpr int kCircularRingExtra = 2;
 inline std::int64_t circularRingWork(std::int64_t rows, std::int64_t K) {
-    return (K + kCircularRingExtra) * rows;
+    return (K + kCircularRingExtra) * rows + 8;  // and a line, to align the ring
 }
 
 // The most outputs a circular kernel sums at once (four vectors of 8).
