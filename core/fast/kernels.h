@@ -275,13 +275,17 @@ inline std::int64_t analysisStageRing(std::int64_t w, std::int64_t K, int column
 // 1024^2 and 2048^2 even).
 constexpr std::int64_t kAnalysisColumnWrap = 16;
 
+// A column of the analysis level kernel's row sums: v samples, the wrap,
+// and room to start it anywhere on a cache line.
+inline std::int64_t analysisRowSumColumn(std::int64_t v) { return v + kAnalysisColumnWrap + 8; }
+
 // The analysis level kernel over `levels` levels of a v x w block: the low
 // and high columns of the `columns` output columns its row pass sums at once
-// (AnalysisKernels::levelColumns), each with its wrap, the line kernel's
-// work, and each later level's columns.
+// (AnalysisKernels::levelColumns), the line kernel's work, and each later
+// level's columns.
 inline std::int64_t analysisLevelWork(std::int64_t v, std::int64_t w, int levels, std::int64_t K,
                                       int columns) {
-    std::int64_t total = 2 * columns * (v + kAnalysisColumnWrap) + analysisLineWork(K);
+    std::int64_t total = 2 * columns * analysisRowSumColumn(v) + analysisLineWork(K);
     for (int level = 1; level < levels; ++level) {
         v /= 2;
         w /= 2;
