@@ -200,6 +200,36 @@ TEST_P(FastKernels, AnalysisResultsAtEveryOffsetMatchTheReference) {
     }
 }
 
+// The circular row sums of columns of 512 rows and more run from the output
+// columns' first whole vector on, the rows before and after from a block
+// set aside: results at every offset from a vector, apart from the input
+// and in place.
+TEST_P(FastKernels, CircularResultsAtEveryOffsetMatchTheReference) {
+    std::mt19937_64 rng(48);
+    const Isa isa = GetParam();
+    const int M = 520, N = 12;
+    const std::size_t count = static_cast<std::size_t>(M) * N;
+    const auto x = support::randomValues(rng, count);
+    std::vector<double> want(count), got(count + 8);
+    for (CircularFilter filter : kCircularFilters) {
+        for (int K : {3, 8}) {
+            const auto hc = support::randomValues(rng, K);
+            const auto hr = support::randomValues(rng, K);
+            ASSERT_TRUE(filter(Isa::Reference, x.data(), want.data(), M, N, hc.data(), hr.data(), K));
+            for (int skew = 0; skew < 8; ++skew) {
+                double* out = got.data() + skew;
+                ASSERT_TRUE(filter(isa, x.data(), out, M, N, hc.data(), hr.data(), K));
+                ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want))
+                    << "K=" << K << ", skew " << skew;
+                std::copy(x.begin(), x.end(), out);
+                ASSERT_TRUE(filter(isa, out, out, M, N, hc.data(), hr.data(), K));
+                ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want))
+                    << "in place, K=" << K << ", skew " << skew;
+            }
+        }
+    }
+}
+
 // Matrices of 32 MiB and more filter their columns into a ring and write
 // the output once, around the caches from each column's first whole vector
 // on: results just past a whole vector, and in place.
