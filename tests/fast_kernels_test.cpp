@@ -173,28 +173,34 @@ TEST_P(FastKernels, LargeResultsMatchTheReferenceBitForBit) {
 }
 
 // Output columns long enough that the analysis stores whole vectors of each
-// band from its first whole vector on, and the samples before and after
-// those one at a time: a result at every offset from a vector, short and
-// long filters, one level and several.
-TEST_P(FastKernels, AnalysisResultsAtEveryOffsetMatchTheReference) {
+// band from its first whole vector on, and the synthesis its result's, the
+// samples before and after those from a step set aside: results at every
+// offset from a vector, short and long filters, one level and several.
+TEST_P(FastKernels, WaveletResultsAtEveryOffsetMatchTheReference) {
     std::mt19937_64 rng(47);
     const Isa isa = GetParam();
     const int M = 512, N = 96;
     const std::size_t count = static_cast<std::size_t>(M) * N;
     const auto x = support::randomValues(rng, count);
-    std::vector<double> want(count), got(count + 8);
+    std::vector<double> analysed(count), rebuilt(count), got(count + 8);
     for (int K : {2, 8, 17}) {
         const auto h0 = support::randomValues(rng, K);
         const auto h1 = support::randomValues(rng, K);
         for (int levels : {1, 3}) {
             ASSERT_TRUE(wavelet::dwtReference(x.data(), M, N, h0.data(), h1.data(), K, levels,
-                                              want.data()));
+                                              analysed.data()));
+            ASSERT_TRUE(wavelet::idwtReference(rebuilt.data(), M, N, h0.data(), h1.data(), K,
+                                               levels, x.data()));
             for (int skew = 0; skew < 8; ++skew) {
                 double* out = got.data() + skew;
                 ASSERT_TRUE(wavelet::dwtUsing(isa, x.data(), M, N, h0.data(), h1.data(), K,
                                               levels, out));
-                ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), want))
-                    << "K=" << K << ", L=" << levels << ", skew " << skew;
+                ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), analysed))
+                    << "analysis, K=" << K << ", L=" << levels << ", skew " << skew;
+                ASSERT_TRUE(wavelet::idwtUsing(isa, out, M, N, h0.data(), h1.data(), K, levels,
+                                               x.data()));
+                ASSERT_TRUE(sameBits(std::vector<double>(out, out + count), rebuilt))
+                    << "synthesis, K=" << K << ", L=" << levels << ", skew " << skew;
             }
         }
     }
