@@ -58,6 +58,17 @@ __attribute__((always_inline)) inline void storeOrStream(double* to, Vec<W> v) {
     else store<W>(to, v);
 }
 
+// Stores the `count` samples at `from` (sums set aside) to `to` on: one at a
+// time up to to's first whole vector, whole vectors from there (around the
+// caches when Streamed), the rest one at a time.
+template <bool Streamed, int W>
+inline void storeRun(double* to, const double* from, int count) {
+    int i = 0;
+    for (; i < count && samplesToVector<W>(to + i) != 0; ++i) to[i] = from[i];
+    for (; i + W <= count; i += W) storeOrStream<Streamed, W>(to + i, load<W>(from + i));
+    for (; i < count; ++i) to[i] = from[i];
+}
+
 // The rows of a column-major matrix (columns `stride` apart, from `first`)
 // before each column's first whole vector, where every column shares it (a
 // stride of whole vectors) and it lies among its `rows`; otherwise -1: the
