@@ -92,6 +92,11 @@ inline int sharedLead(const double* first, std::ptrdiff_t stride, int rows) {
 // 0.96x and 0.70x to 0.87x; 2^20 0.92x to 1.0x and 0.93x to 1.06x.  One page
 // on gained less; the same fetch on the inputs (which the kernels fetch
 // ahead already) cost 1.07x to 1.2x.
+// On an Intel Xeon under KVM the fetch costs instead: the stores do not
+// wait for the walk there, and each fetched line is read only to be written
+// around the caches.  1 x 2^24 analysis 1.04x to 1.09x the time without it,
+// synthesis 1.03x, 2^20 and matrices even; the fetch for reading (hint
+// `nta`) half of that.  Kept for Zen's larger gain.
 constexpr std::uintptr_t kPageBytes = 4096;
 constexpr std::ptrdiff_t kWalkAhead = 1024;  // samples: two pages on
 
