@@ -94,9 +94,10 @@ inline int sharedLead(const double* first, std::ptrdiff_t stride, int rows) {
 // ahead already) cost 1.07x to 1.2x.
 // On an Intel Xeon under KVM the fetch costs instead: the stores do not
 // wait for the walk there, and each fetched line is read only to be written
-// around the caches.  1 x 2^24 analysis 1.04x to 1.09x the time without it,
-// synthesis 1.03x, 2^20 and matrices even; the fetch for reading (hint
-// `nta`) half of that.  Kept for Zen's larger gain.
+// around the caches.  1 x 2^24 analysis (three levels) 1.02x to 1.05x the
+// time without it, one level 1.07x to 1.09x, synthesis 1.03x, 2^20 and
+// matrices even to 1.02x; the fetch for reading (hint `nta`) half of that.
+// Kept for Zen's larger gain.
 constexpr std::uintptr_t kPageBytes = 4096;
 constexpr std::ptrdiff_t kWalkAhead = 1024;  // samples: two pages on
 
