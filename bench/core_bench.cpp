@@ -2,7 +2,8 @@
 // plain memcpy of the same matrix as the floor (every core starts by copying
 // its input into its output, so no core can beat it).
 //
-// Names:  <core>/<shape>/<rows>x<cols>/K<taps>[/L<levels>]   and  memcpy/<rows>x<cols>
+// Names:  <core>/<shape>/<rows>x<cols>/K<taps>[/L<levels>],  memcpy/<rows>x<cols>
+//         and stream/row/1x<n>: the memory floor of a 1 x n signal (peak.h)
 //   core   dwt, idwt, cyclic_split, cyclic_merge
 //   shape  matrix (n x n), row (1 x n^2), column (n^2 x 1) or wide (8 x n^2 / 8,
 //          a strip of a few long rows)
@@ -227,6 +228,17 @@ void benchMemcpy(benchmark::State& state, Dims d) {
     setCounters(state, pixels, 1);
 }
 
+void benchStream(benchmark::State& state, std::int64_t samples, peak::StreamCopy copy) {
+    const Samples& input = randomData(samples, 5);
+    Samples output(samples);
+    for (auto _ : state) {
+        copy(input.data(), output.data(), samples);
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    setCounters(state, samples, 1);
+}
+
 std::string dimsName(Dims d) { return std::to_string(d.rows) + "x" + std::to_string(d.cols); }
 
 // Wall-clock time: the cores run on one thread, and a loaded machine shows
@@ -248,24 +260,33 @@ void benchPeak(benchmark::State& state, peak::MulAddLoop loop) {
     state.counters["flops"] = benchmark::Counter(static_cast<double>(flops), benchmark::Counter::kIsRate);
 }
 
-// The widest instruction set this processor runs, as the cores pick it.
-void registerPeak() {
+// The widest instruction set this processor runs, as the cores pick it; the
+// memory floor of each 1 x n signal the grid has.
+void registerPeaks() {
     const char* name = "baseline";
     peak::MulAddLoop loop = peak::mulAddBaseline;
+    peak::StreamCopy stream = peak::streamBaseline;
 #if defined(__x86_64__) || defined(_M_X64)
     if (fast::best() == fast::Isa::Avx512) {
         name = "avx512";
         loop = peak::mulAddAvx512;
+        stream = peak::streamAvx512;
     } else if (fast::best() == fast::Isa::Avx2) {
         name = "avx2";
         loop = peak::mulAddAvx2;
+        stream = peak::streamAvx2;
     }
 #endif
     configure(benchmark::RegisterBenchmark((std::string("peak/mul_add/") + name).c_str(), benchPeak, loop));
+    for (int side : kSides) {
+        const Dims row = dimsOf(Shape::Row, side);
+        configure(benchmark::RegisterBenchmark(("stream/row/" + dimsName(row)).c_str(), benchStream,
+                                               std::int64_t{row.cols}, stream));
+    }
 }
 
 void registerAll() {
-    registerPeak();
+    registerPeaks();
     for (int side : kSides) {
         const Dims square = dimsOf(Shape::Matrix, side);
         configure(benchmark::RegisterBenchmark(("memcpy/" + dimsName(square)).c_str(), benchMemcpy,

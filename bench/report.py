@@ -152,6 +152,22 @@ def extra_rows(row, section, best, peak, pywt, octave, huge):
         for label, r in vector_ratios(best, core, K, Lx):
             row(label, r, "<= 0.6", r and r <= 0.6)
 
+    # How far the long signals sit from the traffic they cannot avoid, and how
+    # far the matrices of the same samples do (they add more arithmetic).
+    side = VECTOR_SIDES[-1]
+    n = side * side
+    floor = best.get(("stream", "row", 1, n, 1, 0))
+    section(f"against the memory floor of 1 x 2^{n.bit_length() - 1} (each sample read once, "
+            f"written once around the caches)")
+    for core, Lx in levels.items():
+        for label, shape, dims in ((f"1 x 2^{n.bit_length() - 1} row", "row", (1, n)),
+                                   (f"{side}^2 matrix", "matrix", (side, side))):
+            t = best.get((core, shape, dims[0], dims[1], K, Lx))
+            row(f"{core} {label} / memory floor", ratio(t, floor), "(floor)", None)
+    lines.append("memory floor (ms): " + ", ".join(
+        f"1 x 2^{(s * s).bit_length() - 1} {best[('stream', 'row', 1, s * s, 1, 0)] * 1e3:.2f}"
+        for s in VECTOR_SIDES if ("stream", "row", 1, s * s, 1, 0) in best))
+
     section("1-D signals against PyWavelets (db4, periodization, 3 levels)")
     signals = {s["length"]: s for s in pywt.get("signals", [])}
     for ours, theirs in (("dwt", "wavedec"), ("idwt", "waverec")):

@@ -54,11 +54,12 @@ echo "$model, $(nproc) cores; transparent huge pages: ${thp:-unknown}; load aver
 # all rows shuffled together, so that a ratio's two sides see the same
 # neighbours on a shared machine; then the grid once.
 # Rows: the 2048^2 matrices and memcpy; 1 x n rows and n x 1 columns with the
-# sqrt(n) x sqrt(n) matrices at n = 2^16, 2^20, 2^24; the peak multiply-add.
+# sqrt(n) x sqrt(n) matrices at n = 2^16, 2^20, 2^24; the peak multiply-add;
+# the memory floor of the 1 x n signals.
 cores='(dwt|idwt|cyclic_split|cyclic_merge)'
 vectors='row/1x(65536|1048576|16777216)|column/(65536|1048576|16777216)x1'
 targets="^$cores/(matrix/(256x256|1024x1024|2048x2048|4096x4096)|$vectors)/K8(/L3)?/real_time"
-targets+='|^memcpy/2048x2048/|^peak/'
+targets+='|^memcpy/2048x2048/|^peak/|^stream/row/1x(65536|1048576|16777216)/'
 signals=(65536 1048576 16777216)
 if [ $quick -eq 1 ]; then
   grid='^memcpy/'    # the matrices of the plot and the growth rows are table rows
