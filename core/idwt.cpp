@@ -96,9 +96,13 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
     } else if (!fast::takes(isa, K)) {
         plan.path = Path::Reference;
         plan.bands = longer + 2 * sizes::idwtBandLength(M, N, K);
-    } else if (H == 1 && !sameArrays && levels >= 2 && plan.C / 2 >= fast::synthesisSignalBand(K)) {
+    } else if (H == 1 && !sameArrays && plan.C / 2 >= fast::synthesisSignalBand(K)) {
         // Its first level's bands long enough for the one-pass kernel, and
         // an output apart from the input, which holds every level's band.
+        // A single level too: the line kernel, which runs down the line so
+        // that it can rebuild it over its low band, neither fetches nor
+        // streams (K = 8: 1 x 2^24 took 1.65x the time that way, 2^22 1.2x
+        // to 1.4x, 2^16 1.3x, 2^20 about even).
         plan.path = Path::Signal;
         plan.work = fast::synthesisSignalWork(levels, K);
     } else if (H == 1) {
@@ -193,13 +197,14 @@ bool rebuildVector(const fast::SynthesisKernels& kernels, const Plan& plan, doub
     return true;
 }
 
-// A long vector: all levels at once, the rest of the input copied after.
+// A long vector: all levels at once, the rest of the input copied after
+// (with one level of an odd block, from that block's last sample on).
 bool rebuildSignal(const fast::SynthesisKernels& kernels, const Plan& plan, double* output,
                    const double* g0, const double* g1, int K, const double* input) {
     Scratch work(plan.work);
     if (!work) return false;
     kernels.signal(input, plan.C, plan.levels, output, g0, g1, K, work.get());
-    const std::int64_t rebuilt = static_cast<std::int64_t>(plan.C) << (plan.levels - 1);
+    const std::int64_t rebuilt = (static_cast<std::int64_t>(plan.C) << (plan.levels - 1)) / 2 * 2;
     copyValues(output + rebuilt, input + rebuilt, plan.W - rebuilt);
     return true;
 }

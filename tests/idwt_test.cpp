@@ -281,7 +281,8 @@ TEST(Idwt, MatchesTheOracleOnRandomInputs) {
     }
 }
 
-// Long signals rebuild every level in one pass: blocks that start odd,
+// Long signals rebuild every level in one pass, a single one too: blocks
+// that start odd (and keep their last sample with one level),
 // lengths that leave samples after the last level's block, levels down to
 // bands too short for that pass, chunk boundaries, and filters from one tap
 // pair (nothing across the wrap) to the longest the kernels take.
@@ -294,7 +295,7 @@ TEST(Idwt, LongSignalsMatchTheReference) {
         const auto y = support::randomValues(rng, c.n);
         const auto g0 = support::randomValues(rng, c.K);
         const auto g1 = support::randomValues(rng, c.K);
-        for (const int levels : {2, 3, 5, 9}) {
+        for (const int levels : {1, 2, 3, 5, 9}) {
             std::vector<double> want(c.n);
             ASSERT_TRUE(wavelet::idwtReference(want.data(), 1, c.n, g0.data(), g1.data(), c.K,
                                                levels, y.data()));
@@ -313,28 +314,32 @@ TEST(Idwt, LongSignalsMatchTheReference) {
 }
 
 TEST(Idwt, SignalsLargerThanTheCachesMatchTheReference) {
-    // 2^20 + 6 and 2^21 + 6 samples (8 and 16 MiB, the first block odd): the
-    // fast kernels write such outputs around the caches, in long runs and in
-    // short ones, from the first output that starts a whole vector, or not at
-    // all when the output lies between two pairs.
+    // 2^20 + 6 and 2^21 + 6 samples (8 and 16 MiB; with three levels the
+    // first block odd): the fast kernels write such outputs around the
+    // caches, in long runs and in short ones, from the first output that
+    // starts a whole vector, or not at all when the output lies between two
+    // pairs; with one level as with three.
     std::mt19937_64 rng(14);
     const int K = 8;
     const auto g0 = support::randomValues(rng, K);
     const auto g1 = support::randomValues(rng, K);
     for (const int n : {(1 << 20) + 6, (1 << 21) + 6}) {
         const auto y = support::randomValues(rng, n);
-        std::vector<double> want(n);
-        ASSERT_TRUE(
-            wavelet::idwtReference(want.data(), 1, n, g0.data(), g1.data(), K, 3, y.data()));
-        std::vector<double> got(n + 2);
-        for (const fast::Isa isa : support::everySet()) {
-            for (const int offset : {0, 1, 2}) {
-                ASSERT_TRUE(wavelet::idwtUsing(isa, got.data() + offset, n, 1, g0.data(),
-                                               g1.data(), K, 3, y.data()));
-                EXPECT_TRUE(sameBits(std::vector<double>(got.begin() + offset,
-                                                         got.begin() + offset + n),
-                                     want))
-                    << "isa " << static_cast<int>(isa) << " n " << n << " offset " << offset;
+        for (const int levels : {1, 3}) {
+            std::vector<double> want(n);
+            ASSERT_TRUE(wavelet::idwtReference(want.data(), 1, n, g0.data(), g1.data(), K, levels,
+                                               y.data()));
+            std::vector<double> got(n + 2);
+            for (const fast::Isa isa : support::everySet()) {
+                for (const int offset : {0, 1, 2}) {
+                    ASSERT_TRUE(wavelet::idwtUsing(isa, got.data() + offset, n, 1, g0.data(),
+                                                   g1.data(), K, levels, y.data()));
+                    EXPECT_TRUE(sameBits(std::vector<double>(got.begin() + offset,
+                                                             got.begin() + offset + n),
+                                         want))
+                        << "isa " << static_cast<int>(isa) << " n " << n << " L " << levels
+                        << " offset " << offset;
+                }
             }
         }
     }

@@ -73,12 +73,14 @@ struct SynthesisKernels {
     // the high band nowhere.
     void (*line)(const double* low, const double* high, double* to, int n, const double* g0,
                  const double* g1, int K);
-    // Every one of `levels` levels (at least 2) of one contiguous signal, from
+    // Every one of `levels` levels (at least 1) of one contiguous signal, from
     // input into output (no overlap), in one pass over the input: the first
     // level rebuilds the block of C samples (C / 2 at least
     // synthesisSignalBand(K)), and each level's result streams into the next
     // a chunk at a time.  Writes the first C * 2^(levels - 1) samples of
-    // output; work holds synthesisSignalWork(levels, K).
+    // output, rounded down to even (one level of an odd block leaves its
+    // last sample, the input's, to the caller); work holds
+    // synthesisSignalWork(levels, K).
     void (*signal)(const double* input, int C, int levels, double* output, const double* g0,
                    const double* g1, int K, double* work);
     // Rebuilds `count` levels (at least 1) of a matrix, coarsest first, each
