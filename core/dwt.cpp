@@ -129,6 +129,19 @@ bool wholeLevel(const Shape& s, bool inPlace, int groupRows) {
     return !inPlace && even(s.height) && even(s.width) && !fewRows(s, groupRows);
 }
 
+// A level's rows go apart (the rowsApart kernel: all at once, the rows in
+// the lanes, read where they lie) in a block fewer rows high than a group
+// but at least a vector's lanes.  At a call's first level out of place they
+// come from the input; otherwise from a copy of the block in scratch, since
+// the bands would overwrite samples still to be read.  (Against each row
+// gathered, split and scattered on its own, one pass over the block each,
+// K = 8, three levels: 8 x 2^17 0.6x the time, 16 x 2^16 0.4x, 8 x 2^21
+// 0.36x, 16 x 2^20 0.22x, 12 x 500 0.89x.)
+bool rowsGoApart(const fast::AnalysisKernels& kernels, const Shape& s) {
+    return s.matrix() && s.width > 1 && s.height >= kernels.apartRows &&
+           s.height < kernels.groupRows;
+}
+
 // Scratch to split one line of n samples in place with the line kernel: the
 // line itself (read while the bands are written), and for a strided line its
 // two bands, which go back in one sweep.
@@ -165,7 +178,10 @@ Plan planOf(const fast::AnalysisKernels& kernels, int M, int N, int K, int level
         } else {
             if (fewRows(shape, kernels.groupRows) && shape.height > 1)
                 grow(plan.work, fast::columnGroupWork(kernels.groupRows, shape.height));
-            if (shape.width > 1) {
+            if (rowsGoApart(kernels, shape)) {
+                if (level > 0 || inPlace)
+                    grow(plan.work, static_cast<std::int64_t>(shape.height) * shape.width);
+            } else if (shape.width > 1) {
                 const int groups = even(shape.width) ? shape.height / kernels.groupRows : 0;
                 if (groups > 0)
                     grow(plan.work, (static_cast<std::int64_t>(shape.width) + K + 2) * kernels.groupRows);
@@ -204,6 +220,27 @@ void splitInPlace(const fast::AnalysisKernels& kernels, double* first, std::ptrd
     for (int k = 0; k < 2 * half; ++k) first[k * stride] = bands[k];
 }
 
+// A level's rows that go apart (see rowsGoApart), split into the output:
+// read from the input where given (a call's first level out of place; the
+// last column of an odd width is then copied as it is), otherwise from a
+// copy of the block in work.
+void splitRowsApart(const fast::AnalysisKernels& kernels, const double* input, double* output,
+                    const Shape& s, const double* h0, const double* h1, int K, double* work) {
+    const double* from = input;
+    int fromStride = s.stride;
+    if (!input) {
+        for (std::int64_t c = 0; c < s.width; ++c)
+            for (int r = 0; r < s.height; ++r) work[c * s.height + r] = output[c * s.stride + r];
+        from = work;
+        fromStride = s.height;
+    }
+    kernels.rowsApart(from, fromStride, output, s.stride, s.height, s.width, h0, h1, K);
+    if (input && s.width % 2 == 1) {
+        const std::int64_t last = static_cast<std::int64_t>(s.width - 1) * s.stride;
+        copyOf(input + last, s.height, output + last);
+    }
+}
+
 }  // namespace
 
 bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0,
@@ -233,16 +270,22 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
     }
 
     Shape shape = shapeOf(M, N);
+    // The first level's rows read the input itself where they go apart.
+    const bool firstApart = plan.whole == 0 && !inPlace && rowsGoApart(kernels, shape);
     if (plan.whole > 0) {
         kernels.levels(input, M, output, M, M, N, plan.whole, h0, h1, K, work.get());
         shape.width >>= plan.whole;
         shape.height >>= plan.whole;
-    } else {
+    } else if (!firstApart) {
         copyOf(input, count, output);
     }
     for (int level = plan.whole; level < plan.levels; ++level) {
         int done = 0;
-        if (even(shape.width) && shape.height >= kernels.groupRows) {
+        if (rowsGoApart(kernels, shape)) {
+            splitRowsApart(kernels, level == 0 && firstApart ? input : nullptr, output, shape, h0,
+                           h1, K, work.get());
+            done = shape.height;
+        } else if (even(shape.width) && shape.height >= kernels.groupRows) {
             const int groups = shape.height / kernels.groupRows;
             kernels.rowGroups(output, output, M, groups, shape.width, h0, h1, K, work.get());
             done = groups * kernels.groupRows;

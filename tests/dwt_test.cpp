@@ -217,10 +217,12 @@ TEST(Dwt, SignalsLargerThanTheCachesMatchTheReference) {
 
 TEST(Dwt, TheOutputMayBeTheInputItself) {
     // Every path: signals, matrices that split evenly (read from a copy), odd
-    // sides and row groups (split in place), with every instruction set.
+    // sides and row groups (split in place), blocks of few rows (their rows
+    // split from a copy), with every instruction set.
     std::mt19937_64 rng(12);
     struct Shape { int M, N, levels; };
-    const Shape shapes[] = {{1, 3000, 4}, {3001, 1, 3}, {64, 64, 3}, {65, 40, 2}, {40, 33, 2}};
+    const Shape shapes[] = {{1, 3000, 4}, {3001, 1, 3}, {64, 64, 3}, {65, 40, 2}, {40, 33, 2},
+                            {13, 45, 2}};
     for (const Shape& s : shapes) {
         for (const int K : {2, 8, 13}) {
             const auto x = support::randomValues(rng, static_cast<std::size_t>(s.M) * s.N);

@@ -19,6 +19,8 @@ struct AnalysisKernels {
     int groupRows;
     // Output columns the level kernel's row pass sums at once.
     int levelColumns;
+    // The fewest rows rowsApart takes: one vector's lanes.
+    int apartRows;
     // Splits `groups` groups of groupRows rows, each `width` samples (even)
     // `stride` apart starting at src, into low then high halves written to dst
     // (which may be src).
@@ -50,6 +52,13 @@ struct AnalysisKernels {
     // columnGroupWork(groupRows, height).
     void (*columnGroups)(double* x, int stride, int groups, int height, const double* h0,
                          const double* h1, int K, double* work);
+    // Splits `rows` rows (at least apartRows) of `width` samples (at least
+    // 2) read from src (columns srcStride apart) into dst (columns dstStride
+    // apart): each row's low values first, then its high ones; the last
+    // column of an odd width is not written.  dst overlaps src nowhere.  No
+    // scratch.  False, having written nothing, for fewer rows.
+    bool (*rowsApart)(const double* src, int srcStride, double* dst, int dstStride, int rows,
+                      int width, const double* h0, const double* h1, int K);
 };
 
 // Where a synthesis level reads its block from: the top-left quarter (the
