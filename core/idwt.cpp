@@ -76,6 +76,17 @@ struct Plan {
     std::int64_t work = 0;     // the kernels' work
 };
 
+// A level's rows go apart (the rowsApart kernel: all at once, the rows in
+// the lanes, read where they lie) in a block of R rows fewer than a group but
+// at least a vector's lanes, read from a copy of the block, since each row
+// would overwrite band samples still to be read.  (Against each row
+// gathered, rebuilt and scattered on its own, one pass over the block each,
+// K = 8, three levels: 8 x 2^17 0.74x the time, 16 x 2^16 0.43x, 8 x 2^21
+// 0.58x, 16 x 2^20 0.33x, 12 x 500 even.)
+bool rowsGoApart(const fast::SynthesisKernels& kernels, std::int64_t R, std::int64_t C) {
+    return R >= kernels.apartRows && R < kernels.groupRows && C >= 2;
+}
+
 Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
     Plan plan;
     plan.H = (N == 1) ? 1 : M;
@@ -145,6 +156,10 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
             plan.work = fewRows                  ? fast::columnGroupWork(kernels.groupRows, H)
                         : H >= kernels.groupRows ? rowWork
                                                  : 0;
+            // A level whose rows go apart copies its block into the work first.
+            std::int64_t r = plan.R, c = plan.C;
+            for (int level = 0; level < levels; ++level, r *= 2, c *= 2)
+                if (rowsGoApart(kernels, r, c)) plan.work = std::max(plan.work, r * (c / 2 * 2));
         }
     }
     return plan;
@@ -244,7 +259,8 @@ bool rebuildLevels(const fast::SynthesisKernels& kernels, const Plan& plan, doub
 // there, columns then rows, like the straightforward code.  A column is
 // rebuilt over its own low band once its high band is copied aside; rows
 // go in groups, and the rows after the last group one by one through the
-// line kernel, gathered into a buffer and scattered back.
+// line kernel, gathered into a buffer and scattered back, except in a
+// block of few rows, which go all at once (see rowsGoApart).
 bool rebuildInPlace(const fast::SynthesisKernels& kernels, const Plan& plan, double* output,
                     const double* g0, const double* g1, int K, const double* input) {
     Scratch bands(plan.bands), work(plan.work);
@@ -270,7 +286,15 @@ bool rebuildInPlace(const fast::SynthesisKernels& kernels, const Plan& plan, dou
         const int groups = R / kernels.groupRows;
         if (groups > 0) kernels.rowGroups(output, H, groups, C, g0, g1, K, work.get());
         const int n = C / 2;
-        for (int r = groups * kernels.groupRows; r < R; ++r) {
+        int r = groups * kernels.groupRows;
+        if (rowsGoApart(kernels, R, C)) {
+            double* block = work.get();
+            for (std::int64_t l = 0; l < 2 * n; ++l)
+                for (int k = 0; k < R; ++k) block[l * R + k] = output[l * H + k];
+            kernels.rowsApart(block, R, output, H, R, n, g0, g1, K);
+            r = R;
+        }
+        for (; r < R; ++r) {
             double* row = output + r;
             for (int l = 0; l < n; ++l) {
                 line[l] = row[static_cast<std::int64_t>(l) * H];

@@ -353,7 +353,7 @@ TEST(Idwt, RebuildsInPlaceAsFromACopy) {
     std::mt19937_64 rng(20261208);
     struct Shape { int M, N, levels; };
     const Shape shapes[] = {{1, 64, 3}, {96, 1, 2}, {32, 32, 3}, {64, 48, 2},
-                            {33, 20, 2}, {40, 8, 1}, {1, 9, 2}, {70, 6, 1}};
+                            {33, 20, 2}, {40, 8, 1}, {1, 9, 2}, {70, 6, 1}, {13, 45, 2}};
     for (const Shape& s : shapes) {
         for (int K : {2, 8, 9, 20}) {
             const auto y = support::randomValues(rng, static_cast<std::size_t>(s.M) * s.N);

@@ -72,6 +72,8 @@ struct Block {
 
 struct SynthesisKernels {
     int groupRows;
+    // The fewest rows rowsApart takes: one vector's lanes.
+    int apartRows;
     // Rebuilds `groups` groups of groupRows rows of `width` samples (even) in
     // place from their low (first half) and high (second half) bands.
     void (*rowGroups)(double* x, int stride, int groups, int width, const double* g0,
@@ -112,6 +114,13 @@ struct SynthesisKernels {
     // columnGroupWork(groupRows, 2n).
     void (*columnGroups)(double* x, int stride, int groups, int n, const double* g0,
                          const double* g1, int K, double* work);
+    // Rebuilds `rows` rows (at least apartRows) of 2n samples (n at least 1)
+    // from their low (columns 0 .. n - 1) and high (columns n .. 2n - 1)
+    // bands read from src (columns srcStride apart) into dst (columns
+    // dstStride apart), which overlaps src nowhere.  No scratch.  False,
+    // having written nothing, for fewer rows.
+    bool (*rowsApart)(const double* src, int srcStride, double* dst, int dstStride, int rows,
+                      int n, const double* g0, const double* g1, int K);
 };
 
 // Where a circular filter's wrap goes: after the line (each output combines its
