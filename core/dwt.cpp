@@ -105,14 +105,18 @@ bool dwtReference(const double* input, int M, int N, const double* h0, const dou
 
 namespace {
 
-// A block of fewer rows than a group, and of a group of columns or more: its
-// columns split a group of them at a time, gathered across, since one column
-// is too short for a line kernel's vectors and costs more in calls than in
-// sums (2 x 2^19, one level: 32 ns per sample that way, a square about 1).
-// Smaller blocks stay with the whole-level kernel (24 x 24 took 2.4x the
-// time in place).
+// A block of fewer rows than two groups, and of a group of columns or more:
+// its columns split a group of them at a time, gathered across, since one
+// column is too short for a line kernel's vectors and costs more in calls
+// than in sums (2 x 2^19, one level: 32 ns per sample that way, a square
+// about 1), and its rows go apart (see rowsGoApart).  The whole-level
+// kernel, which splits each column on its own, took 1.1x to 4x the time
+// of that for blocks of 32 to 63 rows (K = 8, three levels, 32 x 1024 to
+// 48 x 21845), and was even or faster from 100 x 10000 on.  Smaller blocks
+// stay with the whole-level kernel (24 x 24 took 2.4x the time in place).
+constexpr int kFewRowGroups = 2;
 bool fewRows(const Shape& s, int groupRows) {
-    return s.matrix() && s.height < groupRows && s.width >= groupRows;
+    return s.matrix() && s.height < kFewRowGroups * groupRows && s.width >= groupRows;
 }
 
 // A level of a matrix runs whole in the level kernel, out of place, when
@@ -123,23 +127,23 @@ bool fewRows(const Shape& s, int groupRows) {
 // formed, from a few columns of scratch.  Only the leading levels can run
 // so, and only when the output is not the input (a level in place would
 // overwrite columns it has still to read).  The levels after them run in
-// place in the output, row pass then column pass; columns shorter than a
-// group of rows go through the column-group kernel (see fewRows).
+// place in the output, row pass then column pass; blocks of few rows go
+// through the column-group kernel (see fewRows).
 bool wholeLevel(const Shape& s, bool inPlace, int groupRows) {
     return !inPlace && even(s.height) && even(s.width) && !fewRows(s, groupRows);
 }
 
 // A level's rows go apart (the rowsApart kernel: all at once, the rows in
-// the lanes, read where they lie) in a block fewer rows high than a group
-// but at least a vector's lanes.  At a call's first level out of place they
-// come from the input; otherwise from a copy of the block in scratch, since
-// the bands would overwrite samples still to be read.  (Against each row
-// gathered, split and scattered on its own, one pass over the block each,
-// K = 8, three levels: 8 x 2^17 0.6x the time, 16 x 2^16 0.4x, 8 x 2^21
-// 0.36x, 16 x 2^20 0.22x, 12 x 500 0.89x.)
+// the lanes, read where they lie) in a block of fewer rows than two groups
+// (any width) but at least a vector's lanes.  At a call's first level out
+// of place they come from the input; otherwise from a copy of the block in
+// scratch, since the bands would overwrite samples still to be read.
+// (Against each row gathered, split and scattered on its own, one pass over
+// the block each, K = 8, three levels: 8 x 2^17 0.6x the time, 16 x 2^16
+// 0.4x, 8 x 2^21 0.36x, 16 x 2^20 0.22x, 12 x 500 0.89x.)
 bool rowsGoApart(const fast::AnalysisKernels& kernels, const Shape& s) {
     return s.matrix() && s.width > 1 && s.height >= kernels.apartRows &&
-           s.height < kernels.groupRows;
+           s.height < kFewRowGroups * kernels.groupRows;
 }
 
 // Scratch to split one line of n samples in place with the line kernel: the
