@@ -77,14 +77,17 @@ struct Plan {
 };
 
 // A level's rows go apart (the rowsApart kernel: all at once, the rows in
-// the lanes, read where they lie) in a block of R rows fewer than a group but
-// at least a vector's lanes, read from a copy of the block, since each row
-// would overwrite band samples still to be read.  (Against each row
-// gathered, rebuilt and scattered on its own, one pass over the block each,
-// K = 8, three levels: 8 x 2^17 0.74x the time, 16 x 2^16 0.43x, 8 x 2^21
-// 0.58x, 16 x 2^20 0.33x, 12 x 500 even.)
+// the lanes, read where they lie) in a block of R rows, fewer than two
+// groups but at least a vector's lanes, read from a copy of the block, since
+// each row would overwrite band samples still to be read.  (Against each
+// row gathered, rebuilt and scattered on its own, one pass over the block
+// each, K = 8, three levels: 8 x 2^17 0.74x the time, 16 x 2^16 0.43x,
+// 8 x 2^21 0.58x, 16 x 2^20 0.33x, 12 x 500 even; from a group's rows on,
+// against a group and the rows left over on their own: 48 x 21845 0.62x,
+// 63 x 16384 0.85x, 34 x 30001 and 33 x 4097 even.)
+constexpr int kFewRowGroups = 2;
 bool rowsGoApart(const fast::SynthesisKernels& kernels, std::int64_t R, std::int64_t C) {
-    return R >= kernels.apartRows && R < kernels.groupRows && C >= 2;
+    return R >= kernels.apartRows && R < kFewRowGroups * kernels.groupRows && C >= 2;
 }
 
 Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
@@ -153,9 +156,10 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
             // another for a left-over row's bands and result.
             plan.path = Path::InPlace;
             plan.bands = 3 * (longer / 2);
-            plan.work = fewRows                  ? fast::columnGroupWork(kernels.groupRows, H)
-                        : H >= kernels.groupRows ? rowWork
-                                                 : 0;
+            // Row groups only where some level's rows do not go apart.
+            plan.work = fewRows ? fast::columnGroupWork(kernels.groupRows, H)
+                        : H >= kFewRowGroups * kernels.groupRows ? rowWork
+                                                                 : 0;
             // A level whose rows go apart copies its block into the work first.
             std::int64_t r = plan.R, c = plan.C;
             for (int level = 0; level < levels; ++level, r *= 2, c *= 2)
@@ -283,7 +287,7 @@ bool rebuildInPlace(const fast::SynthesisKernels& kernels, const Plan& plan, dou
             copyValues(high, column + n, n);
             kernels.line(column, high, column, n, g0, g1, K);
         }
-        const int groups = R / kernels.groupRows;
+        const int groups = rowsGoApart(kernels, R, C) ? 0 : R / kernels.groupRows;
         if (groups > 0) kernels.rowGroups(output, H, groups, C, g0, g1, K, work.get());
         const int n = C / 2;
         int r = groups * kernels.groupRows;
