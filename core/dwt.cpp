@@ -114,9 +114,8 @@ namespace {
 // of that for blocks of 32 to 63 rows (K = 8, three levels, 32 x 1024 to
 // 48 x 21845), and was even or faster from 100 x 10000 on.  Smaller blocks
 // stay with the whole-level kernel (24 x 24 took 2.4x the time in place).
-constexpr int kFewRowGroups = 2;
 bool fewRows(const Shape& s, int groupRows) {
-    return s.matrix() && s.height < kFewRowGroups * groupRows && s.width >= groupRows;
+    return s.matrix() && s.height < fast::kFewRowGroups * groupRows && s.width >= groupRows;
 }
 
 // A level of a matrix runs whole in the level kernel, out of place, when
@@ -143,7 +142,7 @@ bool wholeLevel(const Shape& s, bool inPlace, int groupRows) {
 // 0.4x, 8 x 2^21 0.36x, 16 x 2^20 0.22x, 12 x 500 0.89x.)
 bool rowsGoApart(const fast::AnalysisKernels& kernels, const Shape& s) {
     return s.matrix() && s.width > 1 && s.height >= kernels.apartRows &&
-           s.height < kFewRowGroups * kernels.groupRows;
+           s.height < fast::kFewRowGroups * kernels.groupRows;
 }
 
 // Scratch to split one line of n samples in place with the line kernel: the

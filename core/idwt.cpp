@@ -85,9 +85,8 @@ struct Plan {
 // 8 x 2^21 0.58x, 16 x 2^20 0.33x, 12 x 500 even; from a group's rows on,
 // against a group and the rows left over on their own: 48 x 21845 0.62x,
 // 63 x 16384 0.85x, 34 x 30001 and 33 x 4097 even.)
-constexpr int kFewRowGroups = 2;
 bool rowsGoApart(const fast::SynthesisKernels& kernels, std::int64_t R, std::int64_t C) {
-    return R >= kernels.apartRows && R < kFewRowGroups * kernels.groupRows && C >= 2;
+    return R >= kernels.apartRows && R < fast::kFewRowGroups * kernels.groupRows && C >= 2;
 }
 
 Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
@@ -158,7 +157,7 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
             plan.bands = 3 * (longer / 2);
             // Row groups only where some level's rows do not go apart.
             plan.work = fewRows ? fast::columnGroupWork(kernels.groupRows, H)
-                        : H >= kFewRowGroups * kernels.groupRows ? rowWork
+                        : H >= fast::kFewRowGroups * kernels.groupRows ? rowWork
                                                                  : 0;
             // A level whose rows go apart copies its block into the work first.
             std::int64_t r = plan.R, c = plan.C;

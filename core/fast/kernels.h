@@ -185,6 +185,12 @@ inline std::int64_t circularEdgeLength(std::int64_t n, std::int64_t K, std::int6
     return 2 * (wrapped + 2 * kMaxCircularBlock) + reach + 1;
 }
 
+// A block fewer than this many groups of rows high has few rows: the
+// wavelet cores split or rebuild its rows all at once (rowsApart) rather
+// than a group of rows at a time and the rest one by one (or, in the
+// analysis, through the whole-level kernel).  Measured in the cores.
+constexpr int kFewRowGroups = 2;
+
 // Scratch of a column-group kernel: a group's columns of `height` samples
 // gathered across, and two rows of its sums.
 inline std::int64_t columnGroupWork(int groupRows, std::int64_t height) {
