@@ -109,7 +109,7 @@ namespace {
 // its columns split a group of them at a time, gathered across, since one
 // column is too short for a line kernel's vectors and costs more in calls
 // than in sums (2 x 2^19, one level: 32 ns per sample that way, a square
-// about 1), and its rows go apart (see rowsGoApart).  The whole-level
+// about 1), and its rows go apart (see firstApartRow).  The whole-level
 // kernel, which splits each column on its own, took 1.1x to 4x the time
 // of that for blocks of 32 to 63 rows (K = 8, three levels, 32 x 1024 to
 // 48 x 21845), and was even or faster from 100 x 10000 on.  Smaller blocks
@@ -132,17 +132,29 @@ bool wholeLevel(const Shape& s, bool inPlace, int groupRows) {
     return !inPlace && even(s.height) && even(s.width) && !fewRows(s, groupRows);
 }
 
-// A level's rows go apart (the rowsApart kernel: all at once, the rows in
-// the lanes, read where they lie) in a block of fewer rows than two groups
-// (any width) but at least a vector's lanes.  At a call's first level out
-// of place they come from the input; otherwise from a copy of the block in
-// scratch, since the bands would overwrite samples still to be read.
-// (Against each row gathered, split and scattered on its own, one pass over
-// the block each, K = 8, three levels: 8 x 2^17 0.6x the time, 16 x 2^16
-// 0.4x, 8 x 2^21 0.36x, 16 x 2^20 0.22x, 12 x 500 0.89x.)
-bool rowsGoApart(const fast::AnalysisKernels& kernels, const Shape& s) {
-    return s.matrix() && s.width > 1 && s.height >= kernels.apartRows &&
-           s.height < fast::kFewRowGroups * kernels.groupRows;
+// The rows of a level that go in groups (the row-group kernel, in place):
+// whole groups of them in a block of even width, unless it has few rows.
+int rowsInGroups(const fast::AnalysisKernels& kernels, const Shape& s) {
+    if (!s.matrix() || !even(s.width) || s.height < fast::kFewRowGroups * kernels.groupRows)
+        return 0;
+    return s.height / kernels.groupRows * kernels.groupRows;
+}
+
+// The first of a level's rows that go apart (the rowsApart kernel: all at
+// once, the rows in the lanes, read where they lie): those after the row
+// groups (all of them in a block of few rows or of odd width) while at
+// least a vector's lanes are left; otherwise the block's height, and those
+// rows go one at a time.  At a call's first level out of place they come
+// from the input; otherwise from a copy of them in scratch, since the bands
+// would overwrite samples still to be read.  (Against each row gathered,
+// split and scattered on its own, one pass over the block each, K = 8,
+// three levels: 8 x 2^17 0.6x the time, 16 x 2^16 0.4x, 8 x 2^21 0.36x,
+// 16 x 2^20 0.22x, 12 x 500 0.89x; of odd width, 2047^2 0.4x, 1079 x 1919
+// 0.48x, 999^2 0.54x, 512 x 513 0.28x; with rows left over after the
+// groups, 333 x 98 0.87x, 1015 x 1000 and 2047 x 2048 0.93x to 0.99x.)
+int firstApartRow(const fast::AnalysisKernels& kernels, const Shape& s) {
+    const int first = rowsInGroups(kernels, s);
+    return s.matrix() && s.width > 1 && s.height - first >= kernels.apartRows ? first : s.height;
 }
 
 // Scratch to split one line of n samples in place with the line kernel: the
@@ -181,16 +193,14 @@ Plan planOf(const fast::AnalysisKernels& kernels, int M, int N, int K, int level
         } else {
             if (fewRows(shape, kernels.groupRows) && shape.height > 1)
                 grow(plan.work, fast::columnGroupWork(kernels.groupRows, shape.height));
-            if (rowsGoApart(kernels, shape)) {
-                if (level > 0 || inPlace)
-                    grow(plan.work, static_cast<std::int64_t>(shape.height) * shape.width);
-            } else if (shape.width > 1) {
-                const int groups = even(shape.width) ? shape.height / kernels.groupRows : 0;
-                if (groups > 0)
-                    grow(plan.work, (static_cast<std::int64_t>(shape.width) + K + 2) * kernels.groupRows);
-                if (groups * kernels.groupRows < shape.height)
-                    grow(plan.work, inPlaceWork(shape.width, true, K));
-            }
+            const int grouped = rowsInGroups(kernels, shape);
+            const int apart = firstApartRow(kernels, shape);
+            if (grouped > 0)
+                grow(plan.work, (static_cast<std::int64_t>(shape.width) + K + 2) * kernels.groupRows);
+            if (apart < shape.height && (level > 0 || inPlace))
+                grow(plan.work, static_cast<std::int64_t>(shape.height - apart) * shape.width);
+            if (shape.width > 1 && grouped < apart)
+                grow(plan.work, inPlaceWork(shape.width, true, K));
             if (shape.height > 1) grow(plan.work, inPlaceWork(shape.height, false, K));
         }
         shape.width /= 2;
@@ -223,24 +233,26 @@ void splitInPlace(const fast::AnalysisKernels& kernels, double* first, std::ptrd
     for (int k = 0; k < 2 * half; ++k) first[k * stride] = bands[k];
 }
 
-// A level's rows that go apart (see rowsGoApart), split into the output:
-// read from the input where given (a call's first level out of place; the
-// last column of an odd width is then copied as it is), otherwise from a
-// copy of the block in work.
+// A level's rows from `first` on, which go apart (see firstApartRow), split
+// into the output: read from the input where given (a call's first level
+// out of place; the last column of an odd width is then copied as it is),
+// otherwise from a copy of them in work.
 void splitRowsApart(const fast::AnalysisKernels& kernels, const double* input, double* output,
-                    const Shape& s, const double* h0, const double* h1, int K, double* work) {
-    const double* from = input;
+                    const Shape& s, int first, const double* h0, const double* h1, int K,
+                    double* work) {
+    const int rows = s.height - first;
+    const double* from = input + first;
     int fromStride = s.stride;
     if (!input) {
         for (std::int64_t c = 0; c < s.width; ++c)
-            for (int r = 0; r < s.height; ++r) work[c * s.height + r] = output[c * s.stride + r];
+            for (int r = 0; r < rows; ++r) work[c * rows + r] = output[c * s.stride + first + r];
         from = work;
-        fromStride = s.height;
+        fromStride = rows;
     }
-    kernels.rowsApart(from, fromStride, output, s.stride, s.height, s.width, h0, h1, K);
+    kernels.rowsApart(from, fromStride, output + first, s.stride, rows, s.width, h0, h1, K);
     if (input && s.width % 2 == 1) {
-        const std::int64_t last = static_cast<std::int64_t>(s.width - 1) * s.stride;
-        copyOf(input + last, s.height, output + last);
+        const std::int64_t last = static_cast<std::int64_t>(s.width - 1) * s.stride + first;
+        copyOf(input + last, rows, output + last);
     }
 }
 
@@ -273,8 +285,8 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
     }
 
     Shape shape = shapeOf(M, N);
-    // The first level's rows read the input itself where they go apart.
-    const bool firstApart = plan.whole == 0 && !inPlace && rowsGoApart(kernels, shape);
+    // The first level's rows read the input itself where they all go apart.
+    const bool firstApart = plan.whole == 0 && !inPlace && firstApartRow(kernels, shape) == 0;
     if (plan.whole > 0) {
         kernels.levels(input, M, output, M, M, N, plan.whole, h0, h1, K, work.get());
         shape.width >>= plan.whole;
@@ -283,18 +295,16 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
         copyOf(input, count, output);
     }
     for (int level = plan.whole; level < plan.levels; ++level) {
-        int done = 0;
-        if (rowsGoApart(kernels, shape)) {
-            splitRowsApart(kernels, level == 0 && firstApart ? input : nullptr, output, shape, h0,
-                           h1, K, work.get());
-            done = shape.height;
-        } else if (even(shape.width) && shape.height >= kernels.groupRows) {
-            const int groups = shape.height / kernels.groupRows;
-            kernels.rowGroups(output, output, M, groups, shape.width, h0, h1, K, work.get());
-            done = groups * kernels.groupRows;
-        }
+        const int grouped = rowsInGroups(kernels, shape);
+        const int apart = firstApartRow(kernels, shape);
+        if (grouped > 0)
+            kernels.rowGroups(output, output, M, grouped / kernels.groupRows, shape.width, h0, h1,
+                              K, work.get());
+        if (apart < shape.height)
+            splitRowsApart(kernels, level == 0 && !inPlace ? input : nullptr, output, shape, apart,
+                           h0, h1, K, work.get());
         if (shape.width > 1)
-            for (int r = done; r < shape.height; ++r)
+            for (int r = grouped; r < apart; ++r)
                 splitInPlace(kernels, output + r, M, shape.width, h0, h1, K, work.get());
         int q = 0;
         if (fewRows(shape, kernels.groupRows) && shape.height > 1) {

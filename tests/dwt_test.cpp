@@ -222,7 +222,7 @@ TEST(Dwt, TheOutputMayBeTheInputItself) {
     std::mt19937_64 rng(12);
     struct Shape { int M, N, levels; };
     const Shape shapes[] = {{1, 3000, 4}, {3001, 1, 3}, {64, 64, 3}, {65, 40, 2}, {40, 33, 2},
-                            {13, 45, 2}};
+                            {13, 45, 2}, {76, 34, 2}};
     for (const Shape& s : shapes) {
         for (const int K : {2, 8, 13}) {
             const auto x = support::randomValues(rng, static_cast<std::size_t>(s.M) * s.N);
