@@ -241,13 +241,14 @@ void splitRowsApart(const fast::AnalysisKernels& kernels, const double* input, d
                     const Shape& s, int first, const double* h0, const double* h1, int K,
                     double* work) {
     const int rows = s.height - first;
-    const double* from = input + first;
-    int fromStride = s.stride;
-    if (!input) {
+    const double* from = work;
+    int fromStride = rows;
+    if (input) {
+        from = input + first;
+        fromStride = s.stride;
+    } else {
         for (std::int64_t c = 0; c < s.width; ++c)
             for (int r = 0; r < rows; ++r) work[c * rows + r] = output[c * s.stride + first + r];
-        from = work;
-        fromStride = rows;
     }
     kernels.rowsApart(from, fromStride, output + first, s.stride, rows, s.width, h0, h1, K);
     if (input && s.width % 2 == 1) {
