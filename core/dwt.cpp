@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fast/groups.h"
 #include "fast/select.h"
 #include "scratch.h"
 #include "sizes.h"
@@ -235,8 +236,7 @@ void splitInPlace(const fast::AnalysisKernels& kernels, double* first, std::ptrd
 
 // A level's rows from `first` on, which go apart (see firstApartRow), split
 // into the output: read from the input where given (a call's first level
-// out of place; the last column of an odd width is then copied as it is),
-// otherwise from a copy of them in work.
+// out of place), otherwise from a copy of them in work.
 void splitRowsApart(const fast::AnalysisKernels& kernels, const double* input, double* output,
                     const Shape& s, int first, const double* h0, const double* h1, int K,
                     double* work) {
@@ -247,14 +247,9 @@ void splitRowsApart(const fast::AnalysisKernels& kernels, const double* input, d
         from = input + first;
         fromStride = s.stride;
     } else {
-        for (std::int64_t c = 0; c < s.width; ++c)
-            for (int r = 0; r < rows; ++r) work[c * rows + r] = output[c * s.stride + first + r];
+        packRows(output + first, s.stride, rows, s.width, work);
     }
     kernels.rowsApart(from, fromStride, output + first, s.stride, rows, s.width, h0, h1, K);
-    if (input && s.width % 2 == 1) {
-        const std::int64_t last = static_cast<std::int64_t>(s.width - 1) * s.stride + first;
-        copyOf(input + last, rows, output + last);
-    }
 }
 
 }  // namespace
@@ -294,6 +289,10 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
         shape.height >>= plan.whole;
     } else if (!firstApart) {
         copyOf(input, count, output);
+    } else if (N % 2 == 1) {
+        // The rows write every sample but the last column of an odd width.
+        const std::int64_t last = static_cast<std::int64_t>(N - 1) * M;
+        copyOf(input + last, M, output + last);
     }
     for (int level = plan.whole; level < plan.levels; ++level) {
         const int grouped = rowsInGroups(kernels, shape);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "fast/groups.h"
 #include "fast/select.h"
 #include "scratch.h"
 #include "sizes.h"
@@ -291,10 +292,8 @@ bool rebuildInPlace(const fast::SynthesisKernels& kernels, const Plan& plan, dou
         const int n = C / 2;
         int r = groups * kernels.groupRows;
         if (rowsGoApart(kernels, R, C)) {
-            double* block = work.get();
-            for (std::int64_t l = 0; l < 2 * n; ++l)
-                for (int k = 0; k < R; ++k) block[l * R + k] = output[l * H + k];
-            kernels.rowsApart(block, R, output, H, R, n, g0, g1, K);
+            packRows(output, H, R, 2 * n, work.get());
+            kernels.rowsApart(work.get(), R, output, H, R, n, g0, g1, K);
             r = R;
         }
         for (; r < R; ++r) {
