@@ -63,22 +63,42 @@ Isa widestSupported() {
     return Isa::Reference;
 }
 
-}  // namespace
+// The vendor string of cpuid leaf 0, "GenuineIntel", in EBX, EDX, ECX.
+bool madeByIntel() {
+#if FAST_ASK_PROCESSOR
+    unsigned a, b, c, d;
+    if (!__get_cpuid(0, &a, &b, &c, &d)) return false;
+    return b == 0x756e6547u && d == 0x49656e69u && c == 0x6c65746eu;
+#else
+    return false;
+#endif
+}
 
-Isa best() {
-    // The one static in the cores: a fact about the machine, not state kept
+constexpr int kIsaBits = 0x7;
+constexpr int kIntel = 0x8;
+
+// The widest instruction set (kIsaBits) and whether the processor is
+// Intel's (kIntel), asked once per process.
+int machine() {
+    // The one static in the cores: facts about the machine, not state kept
     // between calls.  Asking the processor costs several cpuid instructions,
     // and under a hypervisor each one traps, so it is asked once per process.
     // A constant-initialised atomic needs no run-time guard (the macOS
     // plug-ins link no C++ runtime to provide one); threads that race on the
     // first call each ask and store the same answer.
-    static std::atomic<int> widest{-1};
-    int known = widest.load(std::memory_order_relaxed);
+    static std::atomic<int> facts{-1};
+    int known = facts.load(std::memory_order_relaxed);
     if (known < 0) {
-        known = static_cast<int>(widestSupported());
-        widest.store(known, std::memory_order_relaxed);
+        known = static_cast<int>(widestSupported()) | (madeByIntel() ? kIntel : 0);
+        facts.store(known, std::memory_order_relaxed);
     }
-    return static_cast<Isa>(known);
+    return known;
 }
+
+}  // namespace
+
+Isa best() { return static_cast<Isa>(machine() & kIsaBits); }
+
+bool walksStreamedPagesAhead() { return (machine() & kIntel) == 0; }
 
 }  // namespace fast

@@ -22,6 +22,12 @@ enum class Isa {
 bool supported(Isa isa);
 Isa best();
 
+// Whether the kernels that write long outputs around the caches fetch a line
+// two pages ahead of those stores, to start the page walk early
+// (stream_out.h): on every processor but Intel's, whose streamed stores do
+// not wait for the walk.
+bool walksStreamedPagesAhead();
+
 // Filters longer than this gain nothing from the kernels' interleaved scratch
 // (which grows with K); they use the reference implementation.
 constexpr int kMaxTaps = 512;

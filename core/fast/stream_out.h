@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "isa.h"
 #include "simd.h"
 
 #if defined(__x86_64__)
@@ -97,7 +98,11 @@ inline int sharedLead(const double* first, std::ptrdiff_t stride, int rows) {
 // around the caches.  1 x 2^24 analysis (three levels) 1.02x to 1.05x the
 // time without it, one level 1.07x to 1.09x, synthesis 1.03x, 2^20 and
 // matrices even to 1.02x; the fetch for reading (hint `nta`) half of that.
-// Kept for Zen's larger gain.
+// So Intel's processors go without it (fast::walksStreamedPagesAhead, asked
+// once per process); every other keeps it, as measured on Zen.  Without it,
+// K = 8, paired runs on the Xeon: 1 x 2^22 and 2^24 analysis 0.91x to 0.98x
+// the time (one and three levels), synthesis 0.89x to 0.93x at 2^24, even
+// at 2^22.
 constexpr std::uintptr_t kPageBytes = 4096;
 constexpr std::ptrdiff_t kWalkAhead = 1024;  // samples: two pages on
 
@@ -115,9 +120,10 @@ __attribute__((always_inline)) inline void fetchAhead(const double* at, std::ptr
 // Called for each of a run of consecutive blocks of blockBytes (at most a
 // page) that go around the caches from `at` on: the one block per page that
 // starts within the page's first blockBytes fetches the line kWalkAhead
-// samples on.
+// samples on, where the processor gains from it.
 __attribute__((always_inline)) inline void walkAhead(const double* at, std::size_t blockBytes) {
-    if (reinterpret_cast<std::uintptr_t>(at) % kPageBytes < blockBytes)
+    if (reinterpret_cast<std::uintptr_t>(at) % kPageBytes < blockBytes &&
+        fast::walksStreamedPagesAhead())
         fetchAhead<1>(at, kWalkAhead);
 }
 
