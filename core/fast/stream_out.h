@@ -24,6 +24,8 @@ namespace {
 // followed by a sum of its result (which reads it from memory) 0.89x
 // (synthesis) and 0.95x (analysis).  A circular filter's line: 2^22
 // samples 0.63x to 0.83x, 2^24 0.94x; in Octave 2^20 and 2^21 0.4x to 0.9x.
+// The 1-D synthesis has since come to gain from its output kept in the
+// caches up to 2^21 samples, and streams from there (kStreamedSynthesis).
 constexpr std::int64_t kStreamedSignal = std::int64_t{1} << 20;
 
 // Samples from `at` to the next whole vector of W doubles (0 when at lies
