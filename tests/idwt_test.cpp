@@ -315,10 +315,10 @@ TEST(Idwt, LongSignalsMatchTheReference) {
 
 TEST(Idwt, SignalsLargerThanTheCachesMatchTheReference) {
     // 2^20 + 6 and 2^21 + 6 samples (8 and 16 MiB; with three levels the
-    // first block odd): the fast kernels write such outputs around the
-    // caches, in long runs and in short ones, from the first output that
-    // starts a whole vector, or not at all when the output lies between two
-    // pairs; with one level as with three.
+    // first block odd): the fast kernels write the first through the caches
+    // in long runs, the second around them in short runs, from the first
+    // output that starts a whole vector, or not at all when the output lies
+    // between two pairs; with one level as with three.
     std::mt19937_64 rng(14);
     const int K = 8;
     const auto g0 = support::randomValues(rng, K);
