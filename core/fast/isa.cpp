@@ -76,6 +76,7 @@ bool madeByIntel() {
 
 constexpr int kIsaBits = 0x7;
 constexpr int kIntel = 0x8;
+static_assert(static_cast<int>(Isa::Avx512) <= kIsaBits, "every instruction set fits its bits");
 
 // The widest instruction set (kIsaBits) and whether the processor is
 // Intel's (kIntel), asked once per process.
