@@ -253,10 +253,11 @@ TEST(CircularFilter, OutputMayBeTheInputItself) {
                               cyclic_merge::filterColumnsANDrowsUsing};
     // Vectors shorter and longer than the filter, matrices wider than the
     // filter, narrower ones with rows past the last group of 32, a filter of
-    // more than 33 taps over a wide matrix, and a single sample.
+    // more than 33 taps over a wide matrix, strips whose columns are one
+    // vector long (two, four and eight lanes), and a single sample.
     struct Shape { int R, C; };
     const Shape shapes[] = {{1, 1}, {1, 3}, {3, 1}, {1, 77}, {77, 1}, {40, 12},
-                            {67, 5}, {5, 67}, {70, 45}};
+                            {67, 5}, {5, 67}, {70, 45}, {2, 70}, {4, 70}, {8, 70}};
     std::mt19937_64 rng(11);
     for (Filter f : filters) {
         for (fast::Isa isa : {fast::Isa::Reference, fast::Isa::Baseline, fast::Isa::Avx2,
