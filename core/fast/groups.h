@@ -1,15 +1,66 @@
 // The layouts the kernels of short columns and of few rows share: a group of
 // neighbouring short columns gathered across, slot l holding sample l of
 // every column, so that one contiguous load reads the same sample of many
-// columns; and a block of few rows packed, read a vector of rows at a time.
+// columns; columns exactly one vector long, each summed in its own vector;
+// and a block of few rows packed, read a vector of rows at a time.
 // (Internal linkage: compiled into each instruction set's kernels and the
 // cores that call them.)
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+
+#include "simd.h"
 
 namespace {
+
+// Columns sumColumnVectors sums at once.
+constexpr int kVectorBlock = 8;
+
+// Lane l of v taken from lane Lanes::from(T, l).
+template <int W, typename Lanes, int T, std::size_t... Lane>
+inline Vec<W> lanesFrom(Vec<W> v, std::index_sequence<Lane...>) {
+    return __builtin_shufflevector(v, v, Lanes::from(T, static_cast<int>(Lane))...);
+}
+
+template <int W, typename Lanes, int T>
+__attribute__((always_inline)) inline void addLanes(const Vec<W>* column, Vec<W>* sum,
+                                                    Vec<W> taps) {
+    for (int c = 0; c < kVectorBlock; ++c)
+        sum[c] = sum[c] + lanesFrom<W, Lanes, T>(column[c], std::make_index_sequence<W>()) * taps;
+}
+
+// addLanes<T> for a lane order t (0 .. W - 1) known only at run time.
+template <int W, typename Lanes, std::size_t... T>
+inline void addLanesOf(int t, const Vec<W>* column, Vec<W>* sum, Vec<W> taps,
+                       std::index_sequence<T...>) {
+    (void)((t == static_cast<int>(T) &&
+            (addLanes<W, Lanes, static_cast<int>(T)>(column, sum, taps), true)) ||
+           ...);
+}
+
+// Columns exactly one vector long, each summed in its own vector, so that
+// none is gathered across or scattered back: `columns` (whole blocks of
+// kVectorBlock) of W samples, `stride` apart, from `in` to `out` (which may
+// be `in`: a block is read whole before any of it is written).  Lane l of
+// an output column is the sum over terms j = 0 .. terms - 1, ascending,
+// from +0.0, of lane Lanes::from(order(j), l) of its input column times
+// lane l of taps(j); order(j) lies in 0 .. W - 1.
+template <int W, typename Lanes, typename Order, typename Taps>
+void sumColumnVectors(const double* in, double* out, std::ptrdiff_t stride, int columns,
+                      int terms, Order order, Taps taps) {
+    for (int first = 0; first < columns; first += kVectorBlock) {
+        Vec<W> column[kVectorBlock], sum[kVectorBlock];
+        for (int c = 0; c < kVectorBlock; ++c) {
+            column[c] = load<W>(in + (first + c) * stride);
+            sum[c] = zero<W>();
+        }
+        for (int j = 0; j < terms; ++j)
+            addLanesOf<W, Lanes>(order(j), column, sum, taps(j), std::make_index_sequence<W>());
+        for (int c = 0; c < kVectorBlock; ++c) store<W>(out + (first + c) * stride, sum[c]);
+    }
+}
 
 // Sample l of column v (columns `stride` apart, from `first`) to
 // to[l x columns + v], for the first `count` samples of `columns` columns.
