@@ -158,6 +158,31 @@ int firstApartRow(const fast::AnalysisKernels& kernels, const Shape& s) {
     return s.matrix() && s.width > 1 && s.height - first >= kernels.apartRows ? first : s.height;
 }
 
+// The kernels for a level of a matrix after its whole levels: `isa`'s,
+// except in a block of fewer rows than its vectors have lanes (two at
+// least).  Those rows take the rowsApart kernel of the widest set whose
+// vectors they fill (fast::forRows), so that they still go apart in the
+// lanes, and its column kernel where the columns are exactly one of its
+// vectors long; columns of other heights are gathered across more lanes by
+// `isa`'s.  (AVX-512, three levels, paired runs of two builds: K = 8,
+// 8 x 131072 0.71x to 0.73x the time, 4 x 262144 0.54x, 6 x 174762 0.5x,
+// 7 x 149796 0.41x, 12 x 87381 0.74x; K = 2 0.29x to 0.62x, K = 20 0.76x
+// to 0.96x.  6 and 7 rows with the narrower column kernel too: 1.03x and
+// 1.05x.)  Two lanes only up to kTwoLaneTaps taps: 2 and 3 rows, K = 8,
+// 0.86x to 0.88x; K = 12 1.03x to 1.14x, K = 20 1.4x.
+constexpr int kTwoLaneTaps = 8;
+fast::AnalysisKernels levelKernels(fast::Isa isa, const Shape& s, int K) {
+    fast::AnalysisKernels kernels = fast::analysisKernels(isa);
+    if (!s.matrix() || s.height < 2) return kernels;
+    const fast::Isa narrower = fast::forRows(isa, s.height, K <= kTwoLaneTaps);
+    if (narrower == isa) return kernels;
+    const fast::AnalysisKernels fitting = fast::analysisKernels(narrower);
+    kernels.apartRows = fitting.apartRows;
+    kernels.rowsApart = fitting.rowsApart;
+    if (s.height == fitting.apartRows) kernels.columnGroups = fitting.columnGroups;
+    return kernels;
+}
+
 // Scratch to split one line of n samples in place with the line kernel: the
 // line itself (read while the bands are written), and for a strided line its
 // two bands, which go back in one sweep.
@@ -175,8 +200,8 @@ struct Plan {
     std::int64_t work = 0;   // the kernels' work
 };
 
-Plan planOf(const fast::AnalysisKernels& kernels, int M, int N, int K, int levels,
-            bool inPlace) {
+Plan planOf(fast::Isa isa, int M, int N, int K, int levels, bool inPlace) {
+    const fast::AnalysisKernels kernels = fast::analysisKernels(isa);
     Plan plan;
     if (M <= 0 || N <= 0 || onlyCopies(M, N, levels)) return plan;
     Shape shape = shapeOf(M, N);
@@ -192,12 +217,13 @@ Plan planOf(const fast::AnalysisKernels& kernels, int M, int N, int K, int level
             // than one output (the most scratch any call holds).
             ++plan.whole;
         } else {
-            if (fewRows(shape, kernels.groupRows) && shape.height > 1)
-                grow(plan.work, fast::columnGroupWork(kernels.groupRows, shape.height));
-            const int grouped = rowsInGroups(kernels, shape);
-            const int apart = firstApartRow(kernels, shape);
+            const fast::AnalysisKernels k = levelKernels(isa, shape, K);
+            if (fewRows(shape, k.groupRows) && shape.height > 1)
+                grow(plan.work, fast::columnGroupWork(k.groupRows, shape.height));
+            const int grouped = rowsInGroups(k, shape);
+            const int apart = firstApartRow(k, shape);
             if (grouped > 0)
-                grow(plan.work, (static_cast<std::int64_t>(shape.width) + K + 2) * kernels.groupRows);
+                grow(plan.work, (static_cast<std::int64_t>(shape.width) + K + 2) * k.groupRows);
             if (apart < shape.height && (level > 0 || inPlace))
                 grow(plan.work, static_cast<std::int64_t>(shape.height - apart) * shape.width);
             if (shape.width > 1 && grouped < apart)
@@ -259,7 +285,7 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
     if (!fast::takes(isa, K)) return dwtReference(input, M, N, h0, h1, K, levels, output);
     const fast::AnalysisKernels kernels = fast::analysisKernels(isa);
     const bool inPlace = input == output;
-    const Plan plan = planOf(kernels, M, N, K, levels, inPlace);
+    const Plan plan = planOf(isa, M, N, K, levels, inPlace);
     Scratch copy(plan.copy);
     Scratch work(plan.work);
     if (!copy || !work) return false;
@@ -282,7 +308,8 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
 
     Shape shape = shapeOf(M, N);
     // The first level's rows read the input itself where they all go apart.
-    const bool firstApart = plan.whole == 0 && !inPlace && firstApartRow(kernels, shape) == 0;
+    const bool firstApart =
+        plan.whole == 0 && !inPlace && firstApartRow(levelKernels(isa, shape, K), shape) == 0;
     if (plan.whole > 0) {
         kernels.levels(input, M, output, M, M, N, plan.whole, h0, h1, K, work.get());
         shape.width >>= plan.whole;
@@ -295,27 +322,28 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
         copyOf(input + last, M, output + last);
     }
     for (int level = plan.whole; level < plan.levels; ++level) {
-        const int grouped = rowsInGroups(kernels, shape);
-        const int apart = firstApartRow(kernels, shape);
+        const fast::AnalysisKernels k = levelKernels(isa, shape, K);
+        const int grouped = rowsInGroups(k, shape);
+        const int apart = firstApartRow(k, shape);
         if (grouped > 0)
-            kernels.rowGroups(output, output, M, grouped / kernels.groupRows, shape.width, h0, h1,
-                              K, work.get());
+            k.rowGroups(output, output, M, grouped / k.groupRows, shape.width, h0, h1, K,
+                        work.get());
         if (apart < shape.height)
-            splitRowsApart(kernels, level == 0 && !inPlace ? input : nullptr, output, shape, apart,
-                           h0, h1, K, work.get());
+            splitRowsApart(k, level == 0 && !inPlace ? input : nullptr, output, shape, apart, h0,
+                           h1, K, work.get());
         if (shape.width > 1)
             for (int r = grouped; r < apart; ++r)
-                splitInPlace(kernels, output + r, M, shape.width, h0, h1, K, work.get());
+                splitInPlace(k, output + r, M, shape.width, h0, h1, K, work.get());
         int q = 0;
-        if (fewRows(shape, kernels.groupRows) && shape.height > 1) {
-            const int groups = shape.width / kernels.groupRows;
-            kernels.columnGroups(output, M, groups, shape.height, h0, h1, K, work.get());
-            q = groups * kernels.groupRows;
+        if (fewRows(shape, k.groupRows) && shape.height > 1) {
+            const int groups = shape.width / k.groupRows;
+            k.columnGroups(output, M, groups, shape.height, h0, h1, K, work.get());
+            q = groups * k.groupRows;
         }
         if (shape.height > 1)
             for (; q < shape.width; ++q)
-                splitInPlace(kernels, output + static_cast<std::ptrdiff_t>(q) * M, 1,
-                             shape.height, h0, h1, K, work.get());
+                splitInPlace(k, output + static_cast<std::ptrdiff_t>(q) * M, 1, shape.height, h0,
+                             h1, K, work.get());
         shape.width /= 2;
         shape.height /= 2;
     }

@@ -90,6 +90,26 @@ bool rowsGoApart(const fast::SynthesisKernels& kernels, std::int64_t R, std::int
     return R >= kernels.apartRows && R < fast::kFewRowGroups * kernels.groupRows && C >= 2;
 }
 
+// The kernels for a level of R rows rebuilt in place: `isa`'s, except that
+// fewer rows than its vectors have lanes (two at least) take the rowsApart
+// kernel of the widest set whose vectors they fill (fast::forRows), so that
+// they still go apart in the lanes.  (AVX-512, three levels, paired runs of
+// two builds, K = 2 to 20: 8 x 131072 0.81x to 0.9x the time, 4 x 262144
+// 0.65x to 0.94x, 6 x 174762 0.62x to 0.82x.)  Two lanes only up to
+// kTwoLaneTaps taps: 2 and 3 rows, one level, K = 2 0.77x to 0.91x, K = 4
+// 0.89x to even; K = 6 up to 1.07x, K = 8 1.08x to 1.17x.
+constexpr int kTwoLaneTaps = 4;
+fast::SynthesisKernels levelKernels(fast::Isa isa, int R, int K) {
+    fast::SynthesisKernels kernels = fast::synthesisKernels(isa);
+    if (R < 2) return kernels;
+    const fast::Isa narrower = fast::forRows(isa, R, K <= kTwoLaneTaps);
+    if (narrower == isa) return kernels;
+    const fast::SynthesisKernels fitting = fast::synthesisKernels(narrower);
+    kernels.apartRows = fitting.apartRows;
+    kernels.rowsApart = fitting.rowsApart;
+    return kernels;
+}
+
 Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
     Plan plan;
     plan.H = (N == 1) ? 1 : M;
@@ -163,7 +183,8 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
             // A level whose rows go apart copies its block into the work first.
             std::int64_t r = plan.R, c = plan.C;
             for (int level = 0; level < levels; ++level, r *= 2, c *= 2)
-                if (rowsGoApart(kernels, r, c)) plan.work = std::max(plan.work, r * (c / 2 * 2));
+                if (rowsGoApart(levelKernels(isa, static_cast<int>(r), K), r, c))
+                    plan.work = std::max(plan.work, r * (c / 2 * 2));
         }
     }
     return plan;
@@ -265,8 +286,8 @@ bool rebuildLevels(const fast::SynthesisKernels& kernels, const Plan& plan, doub
 // go in groups, and the rows after the last group one by one through the
 // line kernel, gathered into a buffer and scattered back, except in a
 // block of few rows, which go all at once (see rowsGoApart).
-bool rebuildInPlace(const fast::SynthesisKernels& kernels, const Plan& plan, double* output,
-                    const double* g0, const double* g1, int K, const double* input) {
+bool rebuildInPlace(fast::Isa isa, const Plan& plan, double* output, const double* g0,
+                    const double* g1, int K, const double* input) {
     Scratch bands(plan.bands), work(plan.work);
     if (!bands || !work) return false;
     const int H = plan.H, W = plan.W;
@@ -275,6 +296,7 @@ bool rebuildInPlace(const fast::SynthesisKernels& kernels, const Plan& plan, dou
     double* high = line + 2 * (plan.bands / 3);     // a line's high band
     int R = plan.R, C = plan.C;
     for (int level = 0;; ++level) {
+        const fast::SynthesisKernels kernels = levelKernels(isa, R, K);
         int c = 0;
         if (H < kernels.groupRows && C >= kernels.groupRows && R >= 2) {
             const int groups = C / kernels.groupRows;
@@ -366,7 +388,7 @@ bool idwtUsing(fast::Isa isa, double* output, int M, int N, const double* g0, co
         case Path::Signal: return rebuildSignal(kernels, plan, output, g0, g1, K, input);
         case Path::Vector: return rebuildVector(kernels, plan, output, g0, g1, K, input);
         case Path::Levels: return rebuildLevels(kernels, plan, output, g0, g1, K, input);
-        case Path::InPlace: return rebuildInPlace(kernels, plan, output, g0, g1, K, input);
+        case Path::InPlace: return rebuildInPlace(isa, plan, output, g0, g1, K, input);
         case Path::Reference: break;
     }
     return idwtReference(output, M, N, g0, g1, K, levels, input);

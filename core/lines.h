@@ -178,6 +178,21 @@ inline void filterFewRows(const fast::CircularKernels& kernels, fast::Wrap wrap,
     kernels.rowsAsOneLine(output, rows, cols, rowTaps, K, wrap, work);
 }
 
+// The kernels of Plan::FewRows: `isa`'s, except for columns exactly one
+// vector of a narrower set long (4 rows with eight lanes, 2 with four), which
+// that set's column kernel sums as one vector each, every output of a column
+// at once.  (Paired runs of two builds, K = 2 to 20, AVX-512: 4 x 262144
+// 0.56x to 0.8x the time, 2 x 524288 0.5x to 0.92x; AVX2, 2 x 524288, K =
+// 8: 0.63x.)  Other row counts lost in the narrower sets' kernels (K = 8,
+// 3 and 5 to 7 rows: 1.2x to 1.4x the time), rows and columns alike.
+inline fast::CircularKernels fewRowKernels(fast::Isa isa, int rows) {
+    fast::CircularKernels kernels = fast::circularKernels(isa);
+    const fast::Isa fitting = fast::forRows(isa, rows, true);
+    if (fitting != isa && fast::lanesOf(fitting) == rows)
+        kernels.columnGroups = fast::circularKernels(fitting).columnGroups;
+    return kernels;
+}
+
 // The same filtering with the kernels of one instruction set (bit-identical),
 // along the path the plan picks.  Calls the kernels do not take go through
 // the line filter as above.
@@ -210,7 +225,8 @@ inline bool filterColumnsThenRowsUsing(fast::Isa isa, fast::Wrap wrap, const dou
             filterByPasses(kernels, wrap, input, output, rows, cols, columnTaps, rowTaps, K, work);
             break;
         case Plan::Path::FewRows:
-            filterFewRows(kernels, wrap, input, output, rows, cols, columnTaps, rowTaps, K, work);
+            filterFewRows(fewRowKernels(isa, rows), wrap, input, output, rows, cols, columnTaps,
+                          rowTaps, K, work);
             break;
     }
     return true;

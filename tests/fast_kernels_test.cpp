@@ -51,13 +51,14 @@ struct Shape {
 // longest filter here (at every level count, down to bands shorter than it),
 // a few rows of many columns (groups of columns and some left over; rows
 // that no number of vectors fills, an odd width, and more than a group;
-// columns exactly one vector long with two, four and eight lanes), and rows
-// left over after groups of rows that fill a vector.
+// columns exactly one vector long with two, four and eight lanes; fewer rows
+// than eight or four lanes, which narrower kernels take), and rows left over
+// after groups of rows that fill a vector.
 const Shape kShapes[] = {{32, 32}, {64, 16}, {16, 64}, {96, 40}, {40, 24}, {80, 12}, {8, 8},
                          {2, 2},   {4, 6},   {6, 4},   {67, 32}, {32, 17}, {33, 9}, {1, 64},
                          {64, 1},  {1, 30},  {30, 1},  {1, 1},   {0, 4},   {18, 2}, {2, 18},
                          {128, 8}, {40, 2},  {192, 256}, {5, 70}, {13, 45}, {48, 36}, {76, 34},
-                         {8, 70},  {4, 70},  {2, 70}};
+                         {8, 70},  {4, 70},  {2, 70},  {7, 70},  {3, 70}};
 // Taps: each length the kernels tell apart, and the longest that a vector of
 // eight lanes splits in registers (17: its last tap reads a whole vector on).
 const int kTaps[] = {1, 2, 3, 4, 6, 8, 9, 17, 20, 41};

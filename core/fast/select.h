@@ -24,6 +24,21 @@ inline CircularKernels circularKernels(Isa isa) { return FAST_SELECT(isa, circul
 
 #undef FAST_SELECT
 
+// Doubles in one vector of the set's kernels.
+inline int lanesOf(Isa isa) { return isa == Isa::Avx512 ? 8 : isa == Isa::Avx2 ? 4 : 2; }
+
+// For a block of fewer rows than `isa`'s vectors have lanes, whose rows go
+// apart in the lanes: the widest set, up to `isa`, whose vectors they fill,
+// four lanes, or two where the caller allows (`twoLanes`: its two-lane sums
+// gain only with short filters); otherwise `isa`.  Every set gives the same
+// bits.  (A processor that runs the AVX-512 kernels runs the AVX2 ones: the
+// compiler may use AVX2 in both.)
+inline Isa forRows(Isa isa, int rows, bool twoLanes) {
+    if (isa == Isa::Reference) return isa;
+    if (rows < 4) return twoLanes ? Isa::Baseline : isa;
+    return isa == Isa::Avx512 && rows < 8 ? Isa::Avx2 : isa;
+}
+
 // Whether the kernels take a call with K taps, or the reference does.
 inline bool takes(Isa isa, int K) { return isa != Isa::Reference && K >= 1 && K <= kMaxTaps; }
 
@@ -49,6 +64,7 @@ inline SynthesisKernels synthesisKernels(Isa) { return {}; }
 inline CircularKernels circularKernels(Isa) { return {}; }
 inline bool takes(Isa, int) { return false; }
 inline Isa forPyramid(Isa isa, int, int) { return isa; }
+inline Isa forRows(Isa isa, int, bool) { return isa; }
 
 #endif
 
