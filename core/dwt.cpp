@@ -5,6 +5,7 @@
 
 #include "fast/groups.h"
 #include "fast/select.h"
+#include "samples.h"
 #include "scratch.h"
 #include "sizes.h"
 
@@ -50,11 +51,6 @@ bool onlyCopies(int M, int N, int levels) {
     return levels <= 0 || (M == 1 && N == 1);
 }
 
-void copyOf(const double* input, std::int64_t count, double* output) {
-    if (input == output) return;
-    for (std::int64_t k = 0; k < count; ++k) output[k] = input[k];
-}
-
 bool even(int n) { return n >= 2 && n % 2 == 0; }
 
 // The shape of a call: a vector, whatever its orientation, is one line with
@@ -77,14 +73,14 @@ bool dwtReference(const double* input, int M, int N, const double* h0, const dou
     if (M <= 0 || N <= 0) return true;  // an empty matrix has no line to split
     const std::int64_t count = static_cast<std::int64_t>(M) * N;
     if (onlyCopies(M, N, levels)) {
-        copyOf(input, count, output);
+        samples::copy(output, input, count);
         return true;
     }
     Scratch line(sizes::dwtLineLength(M, N, K));
     Scratch low(sizes::larger(M, N));
     Scratch high(sizes::larger(M, N));
     if (!line || !low || !high) return false;
-    copyOf(input, count, output);
+    samples::copy(output, input, count);
 
     Shape shape = shapeOf(M, N);
     // Once the block has at most one row and one column a level stores nothing,
@@ -293,13 +289,13 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
     const std::int64_t count = static_cast<std::int64_t>(M) * N;
 
     if (plan.levels == 0) {
-        copyOf(input, count, output);
+        samples::copy(output, input, count);
         return true;
     }
     if (plan.signal) {
         const double* from = input;
         if (inPlace) {
-            copyOf(input, count, copy.get());
+            samples::copy(copy.get(), input, count);
             from = copy.get();
         }
         kernels.signal(from, static_cast<int>(count), plan.levels, output, h0, h1, K, work.get());
@@ -315,11 +311,11 @@ bool dwtUsing(fast::Isa isa, const double* input, int M, int N, const double* h0
         shape.width >>= plan.whole;
         shape.height >>= plan.whole;
     } else if (!firstApart) {
-        copyOf(input, count, output);
+        samples::copy(output, input, count);
     } else if (N % 2 == 1) {
         // The rows write every sample but the last column of an odd width.
         const std::int64_t last = static_cast<std::int64_t>(N - 1) * M;
-        copyOf(input + last, M, output + last);
+        samples::copy(output + last, input + last, M);
     }
     for (int level = plan.whole; level < plan.levels; ++level) {
         const fast::AnalysisKernels k = levelKernels(isa, shape, K);

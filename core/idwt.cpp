@@ -190,11 +190,6 @@ Plan planFor(fast::Isa isa, int M, int N, int K, int levels, bool sameArrays) {
     return plan;
 }
 
-void copyValues(double* to, const double* from, std::int64_t count) {
-    if (to == from) return;
-    for (std::int64_t k = 0; k < count; ++k) to[k] = from[k];
-}
-
 // The levels of a call without a tap pair: each writes +0.0 where it
 // rebuilds, 2 floor(n / 2) samples of each line of the block.
 void zeroLevels(const Plan& plan, double* output) {
@@ -225,7 +220,7 @@ bool rebuildVector(const fast::SynthesisKernels& kernels, const Plan& plan, doub
         const int n = C / 2;
         const double* high = input + n;
         if (band.get()) {
-            copyValues(band.get(), high, n);
+            samples::copy(band.get(), high, n);
             high = band.get();
         }
         kernels.line(level == 0 ? input : output, high, output, n, g0, g1, K);
@@ -233,7 +228,7 @@ bool rebuildVector(const fast::SynthesisKernels& kernels, const Plan& plan, doub
         if (level + 1 >= plan.levels) break;
         C *= 2;
     }
-    copyValues(output + C, input + C, plan.W - C);
+    samples::copy(output + C, input + C, plan.W - C);
     return true;
 }
 
@@ -245,7 +240,7 @@ bool rebuildSignal(const fast::SynthesisKernels& kernels, const Plan& plan, doub
     if (!work) return false;
     kernels.signal(input, plan.C, plan.levels, output, g0, g1, K, work.get());
     const std::int64_t rebuilt = (static_cast<std::int64_t>(plan.C) << (plan.levels - 1)) / 2 * 2;
-    copyValues(output + rebuilt, input + rebuilt, plan.W - rebuilt);
+    samples::copy(output + rebuilt, input + rebuilt, plan.W - rebuilt);
     return true;
 }
 
@@ -291,7 +286,7 @@ bool rebuildInPlace(fast::Isa isa, const Plan& plan, double* output, const doubl
     Scratch bands(plan.bands), work(plan.work);
     if (!bands || !work) return false;
     const int H = plan.H, W = plan.W;
-    copyValues(output, input, static_cast<std::int64_t>(H) * W);
+    samples::copy(output, input, static_cast<std::int64_t>(H) * W);
     double* line = bands.get();                     // a row's low band, then the row
     double* high = line + 2 * (plan.bands / 3);     // a line's high band
     int R = plan.R, C = plan.C;
@@ -306,7 +301,7 @@ bool rebuildInPlace(fast::Isa isa, const Plan& plan, double* output, const doubl
         for (; c < C; ++c) {
             double* column = output + static_cast<std::int64_t>(c) * H;
             const int n = R / 2;
-            copyValues(high, column + n, n);
+            samples::copy(high, column + n, n);
             kernels.line(column, high, column, n, g0, g1, K);
         }
         const int groups = rowsGoApart(kernels, R, C) ? 0 : R / kernels.groupRows;
@@ -341,14 +336,14 @@ bool idwtReference(double* output, int M, int N, const double* g0, const double*
     const Plan plan = planFor(fast::Isa::Reference, M, N, K, levels, output == input);
     const long long count = static_cast<long long>(M) * N;
     if (plan.path == Path::Copy) {
-        copyValues(output, input, count);
+        samples::copy(output, input, count);
         return true;
     }
     Scratch line(sizes::larger(M, N));
     Scratch low(sizes::idwtBandLength(M, N, K));
     Scratch high(sizes::idwtBandLength(M, N, K));
     if (!line || !low || !high) return false;
-    copyValues(output, input, count);
+    samples::copy(output, input, count);
 
     const int H = plan.H;
     int R = plan.R, C = plan.C;
@@ -379,10 +374,10 @@ bool idwtUsing(fast::Isa isa, double* output, int M, int N, const double* g0, co
     const fast::SynthesisKernels kernels = fast::synthesisKernels(isa);
     switch (plan.path) {
         case Path::Copy:
-            copyValues(output, input, static_cast<std::int64_t>(M) * N);
+            samples::copy(output, input, static_cast<std::int64_t>(M) * N);
             return true;
         case Path::Zeros:
-            copyValues(output, input, static_cast<std::int64_t>(M) * N);
+            samples::copy(output, input, static_cast<std::int64_t>(M) * N);
             zeroLevels(plan, output);
             return true;
         case Path::Signal: return rebuildSignal(kernels, plan, output, g0, g1, K, input);

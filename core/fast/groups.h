@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "../samples.h"
 #include "simd.h"
 
 namespace {
@@ -75,6 +76,10 @@ inline void gatherAcross(const double* first, std::ptrdiff_t stride, int columns
 // from `first`) packed: sample r of column c to to[c x rows + r].
 inline void packRows(const double* first, std::ptrdiff_t stride, int rows, std::int64_t columns,
                      double* to) {
+    if (stride == rows) {  // the whole height: packed already
+        samples::copy(to, first, columns * rows);
+        return;
+    }
     for (std::int64_t c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) to[c * rows + r] = first[c * stride + r];
 }
