@@ -6,6 +6,7 @@
 
 #include "fast/groups.h"
 #include "fast/select.h"
+#include "samples.h"
 #include "scratch.h"
 #include "sizes.h"
 
