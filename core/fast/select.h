@@ -7,6 +7,9 @@
 
 namespace fast {
 
+// Doubles in one vector of the set's kernels.
+inline int lanesOf(Isa isa) { return isa == Isa::Avx512 ? 8 : isa == Isa::Avx2 ? 4 : 2; }
+
 #if PLUGINS_FAST_KERNELS
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -23,9 +26,6 @@ inline SynthesisKernels synthesisKernels(Isa isa) { return FAST_SELECT(isa, synt
 inline CircularKernels circularKernels(Isa isa) { return FAST_SELECT(isa, circularKernels); }
 
 #undef FAST_SELECT
-
-// Doubles in one vector of the set's kernels.
-inline int lanesOf(Isa isa) { return isa == Isa::Avx512 ? 8 : isa == Isa::Avx2 ? 4 : 2; }
 
 // For a block of fewer rows than `isa`'s vectors have lanes, whose rows go
 // apart in the lanes: the widest set, up to `isa`, whose vectors they fill,
