@@ -109,11 +109,13 @@ struct SynthesisKernels {
     void (*levels)(Block from, double* x, int stride, int R, int C, int count,
                    const double* g0, const double* g1, int K, bool result, double* work);
     // Rebuilds `groups` groups of groupRows neighbouring columns, each the
-    // first 2n samples of a column (columns `stride` apart), in place from
-    // their low (first n) and high (last n) bands; work holds
-    // columnGroupWork(groupRows, 2n).
-    void (*columnGroups)(double* x, int stride, int groups, int n, const double* g0,
-                         const double* g1, int K, double* work);
+    // first 2n samples of a column (columns srcStride apart), from their low
+    // (first n) and high (last n) bands into the same columns of dst
+    // (dstStride apart), which is src itself (the same stride) or overlaps
+    // it nowhere; work holds columnGroupWork(groupRows, 2n).
+    void (*columnGroups)(const double* src, int srcStride, double* dst, int dstStride,
+                         int groups, int n, const double* g0, const double* g1, int K,
+                         double* work);
     // Rebuilds `rows` rows (at least apartRows) of 2n samples (n at least 1)
     // from their low (columns 0 .. n - 1) and high (columns n .. 2n - 1)
     // bands read from src (columns srcStride apart) into dst (columns
