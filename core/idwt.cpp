@@ -320,9 +320,14 @@ bool rebuildInPlace(fast::Isa isa, const Plan& plan, double* output, const doubl
         }
         for (; c < C; ++c) {
             double* column = output + static_cast<std::int64_t>(c) * H;
+            double* to = columnTo(c);
             const int half = R / 2;
-            samples::copy(high, column + half, half);
-            kernels.line(column, high, columnTo(c), half, g0, g1, K);
+            const double* bandHigh = column + half;
+            if (to == column) {  // rebuilt over its own low band: the high band aside first
+                samples::copy(high, bandHigh, half);
+                bandHigh = high;
+            }
+            kernels.line(column, bandHigh, to, half, g0, g1, K);
         }
         const int groups = apart ? 0 : R / kernels.groupRows;
         if (groups > 0) kernels.rowGroups(output, H, groups, C, g0, g1, K, work.get());
